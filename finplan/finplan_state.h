@@ -1,0 +1,22 @@
+// finplan's program-wide values, passed by reference to every screen.
+#pragma once
+
+#include <string>
+
+#include "finplan/net_worth_sheet.h"
+#include "screenkit/program_state.h"
+
+namespace finplan {
+
+struct FinplanState : screenkit::ProgramState {
+    explicit FinplanState(screenkit::Console& console)
+        : ProgramState(console, screenkit::Program::Finplan) {}
+
+    NetWorthSheet sheet;
+    std::string netWorthList = "1";  // "1" assets, "2" liabilities
+};
+
+// Title screen, main menu loop and exit; returns the exit status.
+int runFinplan(FinplanState& state);
+
+}  // namespace finplan

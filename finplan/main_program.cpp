@@ -1,0 +1,7 @@
+#include "finplan/finplan_state.h"
+
+namespace finplan {
+
+int runFinplan(FinplanState&) { return 0; }
+
+}  // namespace finplan

@@ -1,0 +1,19 @@
+// fundbook's program-wide values, passed by reference to every screen.
+#pragma once
+
+#include "fundbook/portfolio.h"
+#include "screenkit/program_state.h"
+
+namespace fundbook {
+
+struct FundbookState : screenkit::ProgramState {
+    explicit FundbookState(screenkit::Console& console)
+        : ProgramState(console, screenkit::Program::Fundbook) {}
+
+    Portfolio portfolio;
+};
+
+// Title screen, main menu loop and exit; returns the exit status.
+int runFundbook(FundbookState& state);
+
+}  // namespace fundbook

@@ -1,0 +1,21 @@
+#include "fundbook/portfolio.h"
+
+namespace fundbook {
+
+Portfolio::Portfolio() {
+    fundTable[AllRecordsFund].name = "All Records";
+    fundTable[AllRecordsFund].numberText = "31";
+}
+
+std::string typeDisplayName(const TransactionRecord& record) {
+    // Later rules override earlier ones: a "D" with price and book cost both 0 is "Div Shrs".
+    std::string name;
+    if (record.typeCode == "B") name = "Bought";
+    if (record.typeCode == "S") name = "Sold";
+    if (record.typeCode == "F") name = "Fees";
+    if (record.typeCode == "D" && record.pricePerShare == 0) name = "Div Cash";
+    if (record.typeCode == "D" && record.bookCost == 0) name = "Div Shrs";
+    return name;
+}
+
+}  // namespace fundbook

@@ -1,0 +1,16 @@
+// Code page 437, the programs' character set, and its Unicode look on a terminal.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace screenkit {
+
+char32_t cp437ToUnicode(unsigned char code);
+// The code page 437 byte of a typed character, when the code page holds it.
+std::optional<unsigned char> unicodeToCp437(char32_t ch);
+void appendUtf8(std::string& out, char32_t ch);
+std::string cp437ToUtf8(std::string_view text);
+
+}  // namespace screenkit

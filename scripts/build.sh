@@ -1,0 +1,8 @@
+#!/bin/sh
+# Configures and builds the suite in build/ (or the folder given as BUILD_DIR).
+set -e
+cd "$(dirname "$0")/.."
+scripts/install-deps.sh
+BUILD_DIR=${BUILD_DIR:-build}
+cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=${BUILD_TYPE:-RelWithDebInfo} $CMAKE_ARGS >/dev/null
+cmake --build "$BUILD_DIR" -j "$(nproc)"
