@@ -9,8 +9,8 @@
 namespace finplan {
 
 struct FinplanState : screenkit::ProgramState {
-    explicit FinplanState(screenkit::Console& console)
-        : ProgramState(console, screenkit::Program::Finplan) {}
+    explicit FinplanState(screenkit::Console& terminal)
+        : ProgramState(terminal, screenkit::Program::Finplan) {}
 
     NetWorthSheet sheet;
     std::string netWorthList = "1";  // "1" assets, "2" liabilities

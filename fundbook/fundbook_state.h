@@ -7,8 +7,8 @@
 namespace fundbook {
 
 struct FundbookState : screenkit::ProgramState {
-    explicit FundbookState(screenkit::Console& console)
-        : ProgramState(console, screenkit::Program::Fundbook) {}
+    explicit FundbookState(screenkit::Console& terminal)
+        : ProgramState(terminal, screenkit::Program::Fundbook) {}
 
     Portfolio portfolio;
 };

@@ -1,0 +1,8 @@
+#include "finplan/build_capital.h"
+
+namespace finplan {
+
+// Not built yet: the item returns straight to the menu.
+void buildCapitalCalculator(FinplanState&) {}
+
+}  // namespace finplan

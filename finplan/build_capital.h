@@ -1,0 +1,9 @@
+#pragma once
+
+#include "finplan/finplan_state.h"
+
+namespace finplan {
+
+void buildCapitalCalculator(FinplanState& state);
+
+}  // namespace finplan
