@@ -116,7 +116,7 @@ std::string Console::waitKey() {
 
 void Console::beep() { backend_.bell(); }
 
-std::string Console::readLine(std::string_view prompt) {
+std::string Console::readLine(std::string_view prompt, std::string_view refused) {
     print(prompt);
     std::string line;
     setCursorVisible(true);
@@ -137,7 +137,7 @@ std::string Console::readLine(std::string_view prompt) {
             }
             continue;
         }
-        if (ch < 32 || ch == 127 || line.size() >= MaxLineLength) {
+        if (ch < 32 || ch == 127 || line.size() >= MaxLineLength || refused.find(static_cast<char>(ch)) != std::string_view::npos) {
             beep();
             continue;
         }
@@ -150,6 +150,8 @@ std::string Console::readLine(std::string_view prompt) {
 }
 
 std::string Console::inputLine(std::string_view prompt) { return readLine(prompt); }
+
+std::string Console::inputLine(std::string_view prompt, std::string_view refused) { return readLine(prompt, refused); }
 
 std::string Console::inputField(std::string_view prompt) {
     for (;;) {

@@ -112,6 +112,9 @@ public:
     std::string inkey();
     std::string waitKey();  // one character; an extended key gives character 0
     std::string inputLine(std::string_view prompt);
+    // As inputLine, but the characters in `refused` beep and are not taken (a double
+    // quote cannot be stored in the data files).
+    std::string inputLine(std::string_view prompt, std::string_view refused);
     std::string inputField(std::string_view prompt);
     void beep();
 
@@ -138,7 +141,7 @@ private:
     void putChar(unsigned char ch);
     void nextRow();
     void printerSend(std::string_view bytes);
-    std::string readLine(std::string_view prompt);
+    std::string readLine(std::string_view prompt, std::string_view refused = {});
 
     ConsoleBackend& backend_;
     Screen screen_;

@@ -104,3 +104,10 @@ TEST(Console, RunningOutOfKeysEndsTheScript) {
     ScriptedConsole t;
     EXPECT_THROW(t.console.waitKey(), screenkit::ScriptExhausted);
 }
+
+TEST(Console, RefusedCharactersBeepAndAreNotTaken) {
+    ScriptedConsole t;
+    t.backend.type("a\"b\r");
+    EXPECT_EQ(t.console.inputLine("", "\""), "ab");
+    EXPECT_EQ(t.backend.beeps, 1);
+}
