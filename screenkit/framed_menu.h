@@ -24,6 +24,10 @@ FramedMenu netWorthMenu();
 void drawFundbookMainMenu(ProgramState& state, int fundCount, int recordCount);
 void drawFinplanMainMenu(ProgramState& state);
 
+// The frame rows above and below each item row of finplan's menus (80 characters).
+std::string finplanMenuTopFrame();
+std::string finplanMenuBottomFrame();
+
 // Takes one digit within the menu's range, by typing it or by pointer and Enter.
 std::string selectMenuChoice(ProgramState& state, const FramedMenu& menu);
 

@@ -53,6 +53,12 @@ struct ProgramState {
 
     bool inErrorHandler = false;
 
+    // The number the menu pointer highlights now, so that a refused digit can draw it
+    // back in normal colours before the pointer starts again.
+    int menuHighlightRow = 0;
+    int menuHighlightColumn = 0;
+    std::string menuHighlightNumber;
+
     bool isFundbook() const { return program == Program::Fundbook; }
     // The user's colours: nearly every screen draws in them.
     void useTextColors() { console.setColors(textColor, backgroundColor); }
