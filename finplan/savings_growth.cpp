@@ -1,8 +1,250 @@
 #include "finplan/savings_growth.h"
 
+#include <array>
+#include <cmath>
+#include <string>
+
+#include "finplan/examples_screen.h"
+#include "screenkit/error_handler.h"
+#include "screenkit/number_field.h"
+#include "screenkit/pictures.h"
+#include "screenkit/prompts.h"
+
 namespace finplan {
 
-// Not built yet: the item returns straight to the menu.
-void savingsGrowthCalculator(FinplanState&) {}
+namespace {
+
+constexpr const char* AmountPicture = " $$#,###,###.##";
+constexpr const char* RatePicture = "          ##.##%";
+constexpr const char* TermPicture = "             ##";
+constexpr const char* RowPicture =
+    "    ###          #,###,###.##         ##,###,###.##        #,###,####.##";
+constexpr const char* TotalPicture =
+    "    Total     $$##,###,###.##        $$#,###,###.##       $$#,###,###.##";
+constexpr const char* ColumnHeader =
+    "    Year    Annual Investment       Interest/Growth        Current Value";
+
+constexpr std::array<const char*, 5> EntryLabels = {
+    " Starting Amount Invested or Lump Sum .......",
+    " Annual Amount of Savings Invested ..........",
+    " Annual Interest/Growth Rate (%) ............",
+    " Term in Years ..............................",
+    " Adjust for Annual Inflation Rate (%) .......",
+};
+constexpr std::array<const char*, 5> EntryPictures = {AmountPicture, AmountPicture, RatePicture,
+                                                      TermPicture, RatePicture};
+
+const ExampleLines& introduction() {
+    static const ExampleLines lines = {
+        " There are 7 Examples, which show how to enter data in the calculator.",
+        "",
+        " Each one shows different ways to enter the figures for savings and can",
+        " be used to become familiar with the program.",
+        "",
+        " Enter Y to go through the Examples and when you find one you wish to use",
+        " press <ENTER> and then either copy it or use your own figures at the prompt ?.",
+        "",
+        " You can only enter numbers, other keyboard input not accepted except for",
+        " backspace to erase errors. Where the entry calls for 00.00 just hit <ENTER>",
+        " and they will be automatically inserted.",
+    };
+    return lines;
+}
+
+const std::vector<ExampleLines>& examplePages() {
+    static const std::vector<ExampleLines> pages = [] {
+        const std::array<const char*, 5> labels = {
+            " Starting Amount Invested or Lump Sum..............",
+            " Annual Amount of Savings Invested.................",
+            " Annual Interest/Growth Rate (%)...................",
+            " Term in Years.....................................",
+            " Adjust for Annual Inflation Rate (%)..............",
+        };
+        const std::array<ExampleLines, 7> texts = {{
+            {" Example 1.  Shows $1,000.00 invested each year at 20% growth rate",
+             " compounded annually for 25 years. In future dollars - not corrected",
+             " for inflation."},
+            {" Example 2.  Shows $1,000.00 invested each year in current dollars and",
+             " increased by a 5% annual inflation rate each year with a 20% growth rate",
+             " compounded annually for 25 years in future dollars."},
+            {" Example 3.  Shows $1,000.00 invested each year at a 20% growth rate",
+             " compounded annually, less 5% annual inflation rate, for 25 years.",
+             " In current dollars - corrected for inflation."},
+            {" Example 4.  Shows $1,000.00 lump sum invested at 20% growth rate",
+             " compounded annually for 25 years in future dollars."},
+            {" Example 5.  Shows $1,000.00 lump sum invested at 20% growth rate",
+             " compounded annually, less 5% annual inflation rate, for 25 years in",
+             " current dollars."},
+            {" Example 6.  Shows $30,000.00 at 5% annual inflation rate for 25 years",
+             " in future dollars. What it would have to be worth in future dollars to",
+             " to have the same purchasing power as today. If your income were this amount",
+             " today what it would have to grow to in 25 years to purchase the same goods."},
+            {" Example 7.  Shows $30,000.00 less 5% inflation rate for 25 years in",
+             " current dollars. What its future purchasing power is compared to today."},
+        }};
+        const std::array<std::array<const char*, 5>, 7> values = {{
+            {"     $1,000.00", "     $1,000.00", "         20.00%", "         25.00", "          0.00%"},
+            {"     $1,000.00", "     $1,000.00", "         20.00%", "         25.00", "          5.00%"},
+            {"     $1,000.00", "     $1,000.00", "         20.00%", "         25.00", "         -5.00%"},
+            {"     $1,000.00", "          0.00", "         20.00%", "         25.00", "          0.00%"},
+            {"     $1,000.00", "          0.00", "         20.00%", "         25.00", "          5.00%"},
+            {"    $30,000.00", "          0.00", "         00.00%", "         25.00", "          5.00%"},
+            {"    $30,000.00", "          0.00", "          0.00%", "         25.00", "         -5.00%"},
+        }};
+        std::vector<ExampleLines> built;
+        for (std::size_t e = 0; e < texts.size(); ++e) {
+            ExampleLines page = texts[e];
+            page.emplace_back();
+            for (std::size_t i = 0; i < labels.size(); ++i)
+                page.push_back(std::string(labels[i]) + values[e][i]);
+            built.push_back(std::move(page));
+        }
+        return built;
+    }();
+    return pages;
+}
+
+bool isWholeNumber(float value) { return value == std::floor(value); }
+
+// The entry field gives singles; the amounts are kept widened.
+screenkit::PictureValue entryValue(std::size_t index, float typed) {
+    if (index < 2) return static_cast<double>(typed);
+    return typed;
+}
+
+}  // namespace
+
+SavingsYear firstSavingsYear(FinplanState& state, const SavingsFigures& figures) {
+    SavingsYear year;
+    year.growth = figures.growthRate / 100.0f;
+    year.inflation = figures.inflationRate / 100.0f;
+    year.annualAmount = figures.annualAmount;
+    const double g = year.growth;
+    const double f = year.inflation;
+    year.currentValue = g * figures.startingAmount + figures.startingAmount;
+    year.investment = figures.startingAmount;
+    year.inflatedAnnualAmount = figures.annualAmount;
+    // A negative rate or a pure inflation projection grows by f; a lump sum with growth
+    // is deflated to current dollars.
+    if (f < 0) {
+        year.currentValue = year.currentValue + f * year.currentValue;
+    } else if (g == 0 && year.annualAmount == 0) {
+        year.currentValue = year.currentValue + f * year.currentValue;
+    } else if (year.annualAmount == 0) {
+        year.currentValue = year.currentValue - f * year.currentValue;
+    }
+    screenkit::checkFinite(state, year.currentValue);
+    return year;
+}
+
+void nextSavingsYear(FinplanState& state, SavingsYear& year) {
+    const double g = year.growth;
+    const double f = year.inflation;
+    double value = year.currentValue;
+    if (f < 0) {
+        // Current dollars: the saving stays fixed and each year's value is deflated.
+        value = (value + year.annualAmount) * g + value + year.annualAmount;
+        value = value + f * value;
+        year.investment = year.annualAmount;
+    } else {
+        // Future dollars: the saving itself rises with inflation.
+        year.inflatedAnnualAmount = f * year.inflatedAnnualAmount + year.inflatedAnnualAmount;
+        value = (year.inflatedAnnualAmount + value) * g + year.inflatedAnnualAmount + value;
+        year.investment = year.inflatedAnnualAmount;
+        if (g == 0 && year.annualAmount == 0) {
+            value = value + f * value;
+        } else if (year.annualAmount == 0) {
+            value = value - f * value;
+        }
+    }
+    year.currentValue = screenkit::checkFinite(state, value);
+    screenkit::checkFinite(state, year.investment);
+}
+
+double savingsFutureValue(FinplanState& state, const SavingsFigures& figures) {
+    SavingsYear year = firstSavingsYear(state, figures);
+    double futureValue = 0;
+    for (float yearNumber = 1; yearNumber <= figures.term; yearNumber += 1) {
+        futureValue = year.currentValue;
+        nextSavingsYear(state, year);
+    }
+    return futureValue;
+}
+
+void savingsGrowthCalculator(FinplanState& state) {
+    auto& console = state.console;
+    for (;;) {
+        screenkit::askPrintout(state, false);
+        const bool printing = state.printoutOn == 1;
+        console.clearScreen();
+        console.printLine();
+        for (const char* label : EntryLabels) console.printLine(label);
+        showExamplesScreen(state, 10, introduction(), examplePages(), " Next sample screen. ");
+
+        std::array<float, 5> typed{};
+        for (std::size_t i = 0; i < typed.size(); ++i) {
+            const int row = 2 + static_cast<int>(i);
+            console.locate(row, 46);
+            typed[i] = screenkit::readNumberField(state);
+            console.locate(row, 46);
+            console.printLine(screenkit::formatPicture(EntryPictures[i], {entryValue(i, typed[i])}));
+        }
+        const SavingsFigures figures{typed[0], typed[1], typed[2], typed[3], typed[4]};
+
+        if (printing) {
+            console.printerPrintLine("                           Savings Growth Calculation");
+            for (std::size_t i = 0; i < typed.size(); ++i) {
+                console.printerPrintLine();
+                console.printerPrintLine(std::string(EntryLabels[i]) +
+                                         screenkit::formatPicture(EntryPictures[i], {entryValue(i, typed[i])}));
+            }
+        }
+
+        SavingsYear year = firstSavingsYear(state, figures);
+
+        console.printLine();
+        console.printLine(ColumnHeader);
+        screenkit::screenRuleLine(state);
+        console.setPrintWindow(10, 23);
+        console.clearScreen();
+        if (printing) {
+            console.printerPrintLine();
+            console.printerPrintLine(ColumnHeader);
+            screenkit::printerRuleLine(state);
+        }
+
+        double previousValue = 0;
+        double totalInvested = 0;
+        double totalGrowth = 0;
+        double lastValueShown = 0;
+        for (float yearNumber = 1; yearNumber <= figures.term; yearNumber += 1) {
+            const double growthShown = year.currentValue - previousValue - year.investment;
+            totalInvested = screenkit::checkFinite(state, totalInvested + year.investment);
+            lastValueShown = year.currentValue;
+            totalGrowth = screenkit::checkFinite(state, totalGrowth + growthShown);
+            const std::string line =
+                screenkit::formatPicture(RowPicture, {yearNumber, year.investment, growthShown, year.currentValue});
+            console.printLine(line);
+            if (printing) console.printerPrintLine(line);
+            previousValue = year.currentValue;
+            nextSavingsYear(state, year);
+            if (isWholeNumber(yearNumber / 12.0f)) screenkit::pressEnterToContinue(state);
+        }
+
+        screenkit::screenRuleLine(state);
+        if (printing) screenkit::printerRuleLine(state);
+        const std::string total = screenkit::formatPicture(TotalPicture, {totalInvested, totalGrowth, lastValueShown});
+        console.printLine(total);
+        if (printing) {
+            console.printerPrintLine(total);
+            console.printerEndJob();
+        }
+
+        const std::string answer = screenkit::askAnotherCalculation(state);
+        console.setPrintWindow(1, 25);
+        if (!screenkit::isYes(answer)) return;
+        state.printoutOn = 0;
+    }
+}
 
 }  // namespace finplan
