@@ -1,8 +1,111 @@
 #include "finplan/compound_growth.h"
 
+#include <cmath>
+#include <string>
+
+#include "finplan/examples_screen.h"
+#include "finplan/missing_entry.h"
+#include "screenkit/number_field.h"
+#include "screenkit/pictures.h"
+#include "screenkit/prompts.h"
+
 namespace finplan {
 
-// Not built yet: the item returns straight to the menu.
-void annualCompoundGrowth(FinplanState&) {}
+namespace {
+
+constexpr const char* AmountPicture = " $$#,###,###.##";
+constexpr const char* YearsPicture = "          ##.##";
+constexpr const char* ResultPicture = "    ###        $$#,###,###.##        #,###.####%         $$#,###,###.##";
+
+const ExampleLines& introduction() {
+    static const ExampleLines lines = {
+        " To compare different investments on an annual compound yield basis. Enter the",
+        " Cost of your investment, then the Present or Future Value and the term",
+        " in years that it has been or will be held.",
+    };
+    return lines;
+}
+
+const std::vector<ExampleLines>& examplePages() {
+    static const std::vector<ExampleLines> pages = {{
+        " Example 1. Amount invested in a Mutual Fund = $1,000.00. Five years later",
+        " with all dividends and capital gains re-invested it is worth $2,000.00 for ",
+        " an annual compound growth rate of 14.8698%.",
+        "",
+        " Example 2.  House bought for $25,000.00 twenty years ago is now worth ",
+        " $200,000.00 for an annual compound growth rate of 10.9569%.",
+        "",
+        " Example 3. Stripped Bond with a redemption value of $1,000.00 in six years",
+        " bought for $500.00. Annual compound growth rate = 12.2462%.",
+    }};
+    return pages;
+}
+
+void drawEntryScreen(screenkit::Console& console) {
+    using screenkit::Console;
+    const std::string margin(7, ' ');
+    console.clearScreen();
+    console.printLine();
+    console.printLine(margin + '\xDA' + Console::repeatChar(62, 196) + '\xBF');
+    console.printLine(margin + "\xB3   Calculates annual compound interest and/or growth rate     \xB3");
+    console.printLine(margin + '\xC0' + Console::repeatChar(62, 196) + '\xD9');
+    console.printLine();
+    console.printLine(" Cost of investment ...................");
+    console.printLine();
+    console.printLine(" Present/Future value of investment ...");
+    console.printLine();
+    console.printLine(" Number of years investment held ......");
+}
+
+double readAmount(FinplanState& state, int row) {
+    state.console.locate(row, 40);
+    const double amount = screenkit::readNumberField(state);
+    state.console.locate(row, 40);
+    state.console.printLine(screenkit::formatPicture(AmountPicture, {amount}));
+    return amount;
+}
+
+}  // namespace
+
+float annualCompoundGrowthPercent(FinplanState& state, double cost, double value, float years) {
+    // A cost and a value of opposite signs have no real logarithm; a huge rate has no
+    // exponential: both are arithmetic errors for the handler, never a shown NaN.
+    const double logarithm = screenkit::checkFinite(state, std::log(value / cost));
+    const double exponent = screenkit::checkFinite(state, (1.0 / years) * logarithm);
+    const float growthFraction = screenkit::checkFinite(state, static_cast<float>(std::exp(exponent) - 1.0));
+    return screenkit::checkFinite(state, growthFraction * 100.0f);
+}
+
+void annualCompoundGrowth(FinplanState& state) {
+    auto& console = state.console;
+    drawEntryScreen(console);
+    showExamplesScreen(state, 13, introduction(), examplePages(), " Next sample screen. ");
+
+    const double cost = readAmount(state, 6);
+    const double value = readAmount(state, 8);
+    console.locate(10, 40);
+    const float years = screenkit::readNumberField(state);
+    console.locate(10, 40);
+    console.printLine(screenkit::formatPicture(YearsPicture, {years}));
+
+    if (cost == 0 || value == 0 || years == 0) {
+        showMissingEntryMessage(state);
+        return;
+    }
+
+    const float growthPercent = annualCompoundGrowthPercent(state, cost, value, years);
+
+    // Clearing from row 14 keeps the examples' rule line on row 13.
+    console.setPrintWindow(14, 23);
+    console.clearScreen();
+    console.setPrintWindow(1, 25);
+    console.locate(14, 1);
+    console.printLine("    # of              Initial         Compounded         Current/Future ");
+    console.printLine("    Years                Cost        Annual Rate                  Value ");
+    screenkit::screenRuleLine(state);
+    console.printLine();
+    console.printLine(screenkit::formatPicture(ResultPicture, {years, cost, growthPercent, value}));
+    screenkit::pressEnterToContinue(state);
+}
 
 }  // namespace finplan
