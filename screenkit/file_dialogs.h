@@ -1,7 +1,9 @@
 // The load and save dialogs, shared by both programs' data files.
 #pragma once
 
+#include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -16,12 +18,35 @@ struct DataFileKind {
     // Parses a whole file's bytes; replaces the data in memory only when all of it
     // was read, and returns false (memory unchanged) otherwise.
     std::function<bool(std::string_view content)> read;
-    // The bytes of the file for the data in memory, end-of-file byte included.
+    // The bytes of the file for the data in memory, end-of-file byte included;
+    // empty when the data cannot be written.
     std::function<std::string()> write;
 };
 
+// Lists the folder, asks for a name and reads the file through kind.read. A file
+// with no data (empty, or the end-of-file byte first) is closed and nothing changes.
 void loadDataFileDialog(ProgramState& state, const DataFileKind& kind);
+// Lists the folder, offers currentFileName or asks for a name and writes kind.write
+// through a temporary file, so the previous file survives any failure.
 void saveDataFileDialog(ProgramState& state, const DataFileKind& kind);
+// The current folder's path, its data files 18 columns each and the free bytes;
+// raises "file not found" (53) when no file matches.
 void listDataFiles(ProgramState& state, const DataFileKind& kind);
+
+// 1 to 8 letters, digits, "_" or "-": nothing that can leave the current folder.
+bool isValidBaseName(std::string_view name);
+std::string upperCase(std::string_view text);
+// The entry of `folder` whose name equals base + extension regardless of letter
+// case: the upper-case spelling when present, else the first in name order.
+std::optional<std::filesystem::path> findDataFile(const std::filesystem::path& folder, std::string_view base,
+                                                  std::string_view extension);
+// The whole content of a regular file; nothing when it cannot be opened or read.
+std::optional<std::string> readWholeFile(const std::filesystem::path& file);
+// Writes bytes to a temporary file beside `file`, syncs it and renames it over
+// `file`. On failure the temporary file is removed, `file` is untouched and the
+// result is false.
+bool replaceFile(const std::filesystem::path& file, std::string_view bytes);
+// The name of that temporary file.
+std::filesystem::path temporaryFileFor(const std::filesystem::path& file);
 
 }  // namespace screenkit

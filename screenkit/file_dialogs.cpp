@@ -1,0 +1,335 @@
+#include "screenkit/file_dialogs.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <vector>
+
+#include "screenkit/data_file_text.h"
+
+namespace screenkit {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::string_view LoadTitle = "                             LOAD DATA FROM DISK";
+constexpr std::string_view SaveTitle = "                              SAVE DATA TO DISK";
+constexpr std::string_view ListingLabel = "Current Directory:   ";
+constexpr std::string_view LoadPrompt = "     Type the name of data file to retrive from disk or <ENTER> ";
+constexpr std::string_view LoadProgress = "                        Loading Data File from Disk                    ";
+constexpr std::string_view SaveQuestion = "Save under current filename: ";
+constexpr std::string_view SaveQuestionSecondLine = "                           Y)es or <ENTER> ";
+constexpr std::string_view RefusalAnswer = ":  No";
+constexpr std::string_view SaveProgress = "                     Saving Data File to Disk ";
+
+std::string headingLine(const DataFileKind& kind) {
+    return " Enter File Name with no extension (" + kind.extension + ").";
+}
+
+// fundbook indents the name request by eight blanks, finplan by seven.
+std::string requestIndent(const ProgramState& state) { return std::string(state.isFundbook() ? 8 : 7, ' '); }
+
+bool sameNameIgnoringCase(std::string_view a, std::string_view b) { return upperCase(a) == upperCase(b); }
+
+// The point and what follows it; empty when the name has no point after its first character.
+std::string_view extensionOf(std::string_view name) {
+    const std::size_t point = name.rfind('.');
+    if (point == std::string_view::npos || point == 0) return {};
+    return name.substr(point);
+}
+
+std::string padded(std::string_view text, std::size_t width) {
+    std::string result(text);
+    if (result.size() < width) result.append(width - result.size(), ' ');
+    return result;
+}
+
+// The free space an ordinary user may still fill, in bytes.
+unsigned long long freeBytes(const fs::path& folder) {
+    struct statvfs info {};
+    if (statvfs(folder.c_str(), &info) != 0) return 0;
+    return static_cast<unsigned long long>(info.f_bavail) * static_cast<unsigned long long>(info.f_frsize);
+}
+
+bool readAll(std::ifstream& in, std::string& into) {
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    if (in.bad()) return false;
+    into = std::move(bytes).str();
+    return true;
+}
+
+bool openForReading(const fs::path& file, std::ifstream& in) {
+    std::error_code ec;
+    if (!fs::is_regular_file(file, ec)) return false;
+    in.open(file, std::ios::binary);
+    return in.is_open();
+}
+
+bool writeAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        if (written == 0) return false;
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return true;
+}
+
+// A temporary file beside the target; it replaces the target only once all of it is
+// safely on disk, and is removed when anything fails.
+class PendingFile {
+public:
+    explicit PendingFile(fs::path target) : target_(std::move(target)), temporary_(temporaryFileFor(target_)) {}
+    PendingFile(const PendingFile&) = delete;
+    PendingFile& operator=(const PendingFile&) = delete;
+    ~PendingFile() { discard(); }
+
+    bool open() {
+        fd_ = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666);
+        if (fd_ < 0) return false;
+        created_ = true;
+        // A replaced file keeps its permissions.
+        struct stat old {};
+        if (::stat(target_.c_str(), &old) == 0) (void)::fchmod(fd_, old.st_mode & 07777);
+        return true;
+    }
+
+    bool commit(std::string_view bytes) {
+        if (fd_ < 0 || !writeAll(fd_, bytes) || ::fsync(fd_) != 0) return false;
+        const int fd = fd_;
+        fd_ = -1;
+        if (::close(fd) != 0) return false;
+        if (::rename(temporary_.c_str(), target_.c_str()) != 0) return false;
+        created_ = false;
+        syncFolder();
+        return true;
+    }
+
+private:
+    void discard() {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = -1;
+        if (created_) ::unlink(temporary_.c_str());
+        created_ = false;
+    }
+
+    // Makes the rename itself durable; a failure here leaves a complete file either way.
+    void syncFolder() {
+        const fs::path folder = target_.has_parent_path() ? target_.parent_path() : fs::path(".");
+        const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0) return;
+        (void)::fsync(fd);
+        ::close(fd);
+    }
+
+    fs::path target_;
+    fs::path temporary_;
+    int fd_ = -1;
+    bool created_ = false;
+};
+
+}  // namespace
+
+std::string upperCase(std::string_view text) {
+    std::string result(text);
+    for (char& c : result)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return result;
+}
+
+bool isValidBaseName(std::string_view name) {
+    if (name.empty() || name.size() > 8) return false;
+    return std::all_of(name.begin(), name.end(), [](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
+    });
+}
+
+std::optional<fs::path> findDataFile(const fs::path& folder, std::string_view base, std::string_view extension) {
+    const std::string wanted = upperCase(std::string(base) + std::string(extension));
+    std::vector<std::string> matches;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name == wanted) return folder / name;
+        if (sameNameIgnoringCase(name, wanted)) matches.push_back(name);
+    }
+    if (matches.empty()) return std::nullopt;
+    return folder / *std::min_element(matches.begin(), matches.end());
+}
+
+std::optional<std::string> readWholeFile(const fs::path& file) {
+    std::ifstream in;
+    std::string content;
+    if (!openForReading(file, in) || !readAll(in, content)) return std::nullopt;
+    return content;
+}
+
+fs::path temporaryFileFor(const fs::path& file) {
+    fs::path temporary = file;
+    temporary += ".tmp";
+    return temporary;
+}
+
+bool replaceFile(const fs::path& file, std::string_view bytes) {
+    PendingFile pending(file);
+    return pending.open() && pending.commit(bytes);
+}
+
+void listDataFiles(ProgramState& state, const DataFileKind& kind) {
+    Console& console = state.console;
+    std::error_code ec;
+    const fs::path folder = fs::current_path(ec);
+    console.printLine(folder.string());
+
+    // Only names the dialogs accept are offered: anything else could not be loaded.
+    struct Entry {
+        std::string base;
+        std::string extension;
+        bool directory;
+    };
+    std::vector<Entry> entries;
+    for (fs::directory_iterator it(".", ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        const std::string_view extension = extensionOf(name);
+        if (!sameNameIgnoringCase(extension, kind.extension)) continue;
+        const std::string_view base = std::string_view(name).substr(0, name.size() - extension.size());
+        if (!isValidBaseName(base)) continue;
+        std::error_code typeError;
+        entries.push_back({std::string(base), std::string(extension), it->is_directory(typeError)});
+    }
+    if (entries.empty()) {
+        raiseError(state, ErrorFileNotFound);
+        return;
+    }
+    for (const Entry& entry : entries) {
+        console.print(padded(entry.base, 8) + padded(entry.extension, 4) + (entry.directory ? "<DIR> " : "      "));
+        if (console.cursorColumn() - 1 + 18 >= 80) console.newLine();
+    }
+    console.newLine();
+    console.printLine(" " + std::to_string(freeBytes(folder.empty() ? fs::path(".") : folder)) + " Bytes free");
+}
+
+void loadDataFileDialog(ProgramState& state, const DataFileKind& kind) {
+    Console& console = state.console;
+    console.clearScreen();
+    console.printLine();
+    console.printLine(LoadTitle);
+    console.locate(4, 20);
+    console.printLine(headingLine(kind));
+
+    std::string name;
+    {
+        ErrorPlaceScope place(state, ErrorPlace::LoadListing);
+        console.locate(6, 8);
+        console.print(ListingLabel);
+        listDataFiles(state, kind);
+        console.printLine();
+        console.printLine();
+        name = console.inputField(LoadPrompt);
+    }
+    if (name.empty()) return;
+
+    state.typedFileName = name;
+    ErrorPlaceScope place(state, ErrorPlace::Load);
+    std::ifstream in;
+    std::optional<fs::path> file;
+    if (isValidBaseName(name)) file = findDataFile(".", name, kind.extension);
+    if (!file || !openForReading(*file, in)) {
+        raiseError(state, ErrorFileNotFound);
+        return;
+    }
+    console.printLine();
+    console.printLine(LoadProgress);
+
+    std::string content;
+    if (!readAll(in, content)) {
+        raiseError(state, ErrorInputPastEnd);
+        return;
+    }
+    in.close();
+    // A file with no data changes nothing: the user is back at the menu.
+    if (content.empty() || content.front() == EndOfFileByte) return;
+    if (!kind.read(content)) {
+        raiseError(state, ErrorInputPastEnd);
+        return;
+    }
+    state.currentFileName = upperCase(name);
+}
+
+void saveDataFileDialog(ProgramState& state, const DataFileKind& kind) {
+    Console& console = state.console;
+    console.clearScreen();
+    console.printLine();
+    console.printLine(SaveTitle);
+    console.locate(4, 20);
+    console.printLine(headingLine(kind));
+
+    std::string name;
+    {
+        ErrorPlaceScope place(state, ErrorPlace::SaveListing);
+        console.locate(6, 8);
+        console.print(ListingLabel);
+        listDataFiles(state, kind);
+        bool underCurrentName = false;
+        if (!state.currentFileName.empty()) {
+            console.locate(15, 20);
+            console.print(SaveQuestion);
+            console.printLine(state.currentFileName);
+            console.print(SaveQuestionSecondLine);
+            if (upperCase(console.waitKey()) == "Y") {
+                name = state.currentFileName;
+                underCurrentName = true;
+            } else {
+                console.printLine(RefusalAnswer);
+            }
+        }
+        if (!underCurrentName) {
+            console.printLine();
+            console.printLine(requestIndent(state) + "Type a new or existing name for data file (max. 8 letters).");
+            name = console.inputField(requestIndent(state) + "With no extension and no punctuation or <ENTER> ");
+        }
+    }
+    if (name.empty()) return;
+
+    const std::string upperName = upperCase(name);
+    ErrorPlaceScope place(state, ErrorPlace::Save);
+    if (!isValidBaseName(name)) {
+        raiseError(state, ErrorBadFileName);
+        return;
+    }
+    // An existing file of the name in any letter case is the one replaced; a new file
+    // gets the upper-case name.
+    const fs::path target = findDataFile(".", name, kind.extension).value_or(fs::path(upperName + kind.extension));
+    std::error_code ec;
+    const bool usable = !fs::exists(target, ec) || fs::is_regular_file(target, ec);
+    PendingFile pending(target);
+    if (!usable || !pending.open()) {
+        raiseError(state, ErrorBadFileName);
+        return;
+    }
+    console.printLine();
+    console.printLine();
+    console.printLine(SaveProgress);
+
+    const std::string bytes = kind.write();
+    if (bytes.empty() || !pending.commit(bytes)) {
+        raiseError(state, ErrorBadFileName);
+        return;
+    }
+    state.currentFileName = upperName;
+}
+
+}  // namespace screenkit
