@@ -1,8 +1,140 @@
 #include "finplan/build_capital.h"
 
+#include <cmath>
+#include <string>
+
+#include "finplan/missing_entry.h"
+#include "screenkit/error_handler.h"
+#include "screenkit/number_field.h"
+#include "screenkit/pictures.h"
+#include "screenkit/prompts.h"
+
 namespace finplan {
 
-// Not built yet: the item returns straight to the menu.
-void buildCapitalCalculator(FinplanState&) {}
+namespace {
+
+constexpr const char* CapitalLabel = " Amount of Capital required ...........";
+constexpr const char* YearsLabel = " At the end of how many years .........";
+constexpr const char* RateLabel = " Annual Interest/Growth Rate in (%) ...";
+constexpr const char* AmountPicture = " $$#,###,###.##";
+constexpr const char* YearsPicture = "             ##";
+constexpr const char* RatePicture = "          ##.##%";
+constexpr const char* RowPicture =
+    "    ###          #,###,###.##         ##,###,###.##        #,###,####.##";
+constexpr const char* TotalPicture =
+    "    Total     $$##,###,###.##        $$#,###,###.##       $$#,###,###.##";
+constexpr const char* ColumnHeader =
+    "    Year       Annual Savings       Interest/Growth        Current Value";
+
+// Half up to the cent.
+double roundToCents(double amount) { return std::floor(amount * 100 + 0.5) / 100; }
+
+// Singles that have overflowed are arithmetic errors, not values to show.
+float toSingle(FinplanState& state, double value) {
+    return screenkit::checkFinite(state, static_cast<float>(value));
+}
+
+float readEntry(FinplanState& state, int row, const char* picture, bool isAmount) {
+    auto& console = state.console;
+    console.locate(row, 40);
+    const float typed = screenkit::readNumberField(state);
+    console.locate(row, 40);
+    if (isAmount)
+        console.printLine(screenkit::formatPicture(picture, {static_cast<double>(typed)}));
+    else
+        console.printLine(screenkit::formatPicture(picture, {typed}));
+    return typed;
+}
+
+}  // namespace
+
+double annualSavingForCapital(FinplanState& state, double capital, float years, float rate) {
+    const float i = rate / 100.0f;
+    const double growthFactor = 1.0 + static_cast<double>(i);
+    // A rate of -100% or below has no annual saving: the handler takes the error.
+    return screenkit::checkFinite(
+        state, capital / (growthFactor * (std::pow(growthFactor, static_cast<double>(years)) - 1.0)) *
+                   static_cast<double>(i));
+}
+
+void buildCapitalCalculator(FinplanState& state) {
+    auto& console = state.console;
+    for (;;) {
+        screenkit::askPrintout(state, false);
+        const bool printing = state.printoutOn == 1;
+        float value = 0;
+        float totalSaved = 0;
+        float totalInterest = 0;
+
+        console.clearScreen();
+        console.printLine();
+        console.printLine(CapitalLabel);
+        console.printLine();
+        console.printLine(YearsLabel);
+        console.printLine();
+        console.printLine(RateLabel);
+
+        const double capital = readEntry(state, 2, AmountPicture, true);
+        const float years = readEntry(state, 4, YearsPicture, false);
+        const float rate = readEntry(state, 6, RatePicture, false);
+        if (capital == 0 || years == 0 || rate == 0) {
+            showMissingEntryMessage(state);
+            return;
+        }
+
+        console.printLine();
+        console.printLine(ColumnHeader);
+        screenkit::screenRuleLine(state);
+        if (printing) {
+            console.printerPrintLine("                     Savings Required to Accumulate Capital");
+            console.printerPrintLine();
+            console.printerPrintLine();
+            console.printerPrintLine(std::string(CapitalLabel) + screenkit::formatPicture(AmountPicture, {capital}));
+            console.printerPrintLine();
+            console.printerPrintLine(std::string(YearsLabel) + screenkit::formatPicture(YearsPicture, {years}));
+            console.printerPrintLine();
+            console.printerPrintLine(std::string(RateLabel) + screenkit::formatPicture(RatePicture, {rate}));
+            console.printerPrintLine();
+            console.printerPrintLine(ColumnHeader);
+            screenkit::printerRuleLine(state);
+        }
+        console.setPrintWindow(10, 23);
+        console.clearScreen();
+
+        const float i = rate / 100.0f;
+        const double exactSaving = annualSavingForCapital(state, capital, years, rate);
+        // The saving paid is rounded to cents; the column shows the exact figure.
+        const double saving = roundToCents(exactSaving);
+        float interest = toSingle(state, static_cast<double>(i) * saving);
+        float interestShown = toSingle(state, roundToCents(static_cast<double>(i) * saving));
+
+        for (float year = 1; year <= years; year += 1) {
+            value = toSingle(state, static_cast<double>(value) + saving + static_cast<double>(interest));
+            totalSaved = toSingle(state, static_cast<double>(totalSaved) + saving);
+            totalInterest = screenkit::checkFinite(state, totalInterest + interest);
+            const std::string line = screenkit::formatPicture(RowPicture, {year, exactSaving, interestShown, value});
+            console.printLine(line);
+            if (printing) console.printerPrintLine(line);
+            if (year / 12.0f == std::floor(year / 12.0f)) screenkit::pressEnterToContinue(state);
+            const double nextInterest = (static_cast<double>(value) + saving) * static_cast<double>(i);
+            interest = toSingle(state, nextInterest);
+            interestShown = toSingle(state, roundToCents(nextInterest));
+        }
+
+        screenkit::screenRuleLine(state);
+        const std::string total = screenkit::formatPicture(TotalPicture, {totalSaved, totalInterest, value});
+        console.printLine(total);
+        if (printing) {
+            screenkit::printerRuleLine(state);
+            console.printerPrintLine(total);
+            console.printerEndJob();
+        }
+
+        const std::string answer = screenkit::askAnotherCalculation(state);
+        console.setPrintWindow(1, 25);
+        if (!screenkit::isYes(answer)) return;
+        state.printoutOn = 0;
+    }
+}
 
 }  // namespace finplan
