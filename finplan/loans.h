@@ -1,3 +1,5 @@
+// Main menu item 4, the regular monthly payments on a loan, and item 6, the
+// mortgage sub-menu with its two detailed mortgages and the comparison table.
 #pragma once
 
 #include "finplan/finplan_state.h"

@@ -1,0 +1,192 @@
+#include "finplan/mortgage_comparisons.h"
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+#include "finplan/examples_screen.h"
+#include "finplan/missing_entry.h"
+#include "finplan/mortgage_schedule.h"
+#include "screenkit/number_field.h"
+#include "screenkit/pictures.h"
+#include "screenkit/prompts.h"
+
+namespace finplan {
+
+namespace {
+
+using screenkit::formatPicture;
+
+const std::string AmountPicture = " $$#,###,###.##";
+const std::string RatePicture = "          ##.##%";
+const std::string YearsPicture = "             ##";
+const std::string TablePicture =
+    " ###     ##.##%  $$#,###,###.##  $$###,###.##  $$#,###,###.##   $$#,###,###.##";
+
+constexpr int EntryColumn = 51;
+
+const ExampleLines& introduction() {
+    static const ExampleLines lines = {
+        " There are 3 Examples, which show how to enter data.",
+        "",
+        " Each one shows different ways to enter the figures for comparison",
+        " of the effect of different interest rates, amounts and time.",
+        "",
+        " Enter Y to go through the Examples and when you find one you wish to use",
+        " press <ENTER> and then either copy it or use your own figures at the prompt ?.",
+        "",
+        " You can only enter numbers, other keyboard input not accepted except for",
+        " backspace to erase errors. ",
+    };
+    return lines;
+}
+
+const std::vector<ExampleLines>& examplePages() {
+    static const std::vector<ExampleLines> pages = [] {
+        const std::array<const char*, 5> labels = {
+            " (1) Amount of Mortgage ..........................",
+            " (2) Annual Interest rate in percent..............",
+            " (3) Amortization period in years.................",
+            " Choose 1, 2, or 3 as the variable entry..........",
+            " Vary increase in amounts related to that entry...",
+        };
+        struct Example {
+            std::array<const char*, 2> text;
+            std::array<const char*, 5> values;
+        };
+        const std::array<Example, 3> examples = {{
+            {{" Example 1. Shows the result of varying the mortgage rate from",
+              " 10% to 12.25% in increments of .25%."},
+             {"100,00.00", "    10.00%", "       25", "        2", "      .25 "}},
+            {{" Example 2. Shows the result of varying the amount of mortgage from",
+              " 100,000.00 to 109,000.00 in increments of 1,000.00."},
+             {"100,000.00", "     10.00%", "        25", "         1", "  1,000.00"}},
+            {{" Example 3. Shows the result of varying the period in years from",
+              " 16 to 25 years in increments of 1 year."},
+             {"100,000.00", "     10.00%", "        16", "         3", "         1 "}},
+        }};
+        std::vector<ExampleLines> result;
+        for (const auto& example : examples) {
+            ExampleLines page(example.text.begin(), example.text.end());
+            page.emplace_back();
+            for (std::size_t k = 0; k < labels.size(); ++k) {
+                page.push_back(std::string(labels[k]) + example.values[k]);
+            }
+            result.push_back(std::move(page));
+        }
+        return result;
+    }();
+    return pages;
+}
+
+float readEntry(FinplanState& state, int row, const std::string& picture) {
+    state.console.locate(row, EntryColumn);
+    const float value = screenkit::readNumberField(state);
+    state.console.locate(row, EntryColumn);
+    state.console.printLine(formatPicture(picture, {value}));
+    return value;
+}
+
+// The variable is a 16-bit whole number; halves go to the even neighbour.
+std::int16_t readVariable(FinplanState& state) {
+    state.console.locate(8, EntryColumn);
+    const float entered = screenkit::readNumberField(state);
+    const float rounded = std::nearbyint(entered);
+    if (!(rounded >= -32768.0f && rounded <= 32767.0f)) screenkit::raiseError(state, screenkit::ErrorOverflow);
+    const auto variable = static_cast<std::int16_t>(rounded);
+    state.console.locate(8, EntryColumn);
+    state.console.printLine(formatPicture(YearsPicture, {static_cast<float>(variable)}));
+    return variable;
+}
+
+struct ComparisonEntries {
+    double amount = 0;
+    float annualRate = 0;
+    float years = 0;
+    std::int16_t variable = 0;
+    float increment = 0;
+};
+
+ComparisonEntries drawAndReadEntries(FinplanState& state) {
+    auto& console = state.console;
+    console.clearScreen();
+    printTitleBox(console, "         Compares Canadian Monthly Mortgage Payments          ");
+    console.printLine();
+    console.printLine(" (1) Amount of Mortgage ..........................");
+    console.printLine(" (2) Annual Interest rate in percent .............");
+    console.printLine(" (3) Amortization period in years ................");
+    console.printLine(" Choose 1, 2, or 3 as the variable entry .........");
+    console.printLine(" Vary increase in amounts related to that entry ..");
+
+    showExamplesScreen(state, 12, introduction(), examplePages(), " Next sample screen. ");
+
+    ComparisonEntries entries;
+    entries.amount = static_cast<double>(readEntry(state, 5, AmountPicture));
+    entries.annualRate = readEntry(state, 6, RatePicture);
+    entries.years = readEntry(state, 7, YearsPicture);
+    entries.variable = readVariable(state);
+    // Read as a line, not through the number field: text that is not a number
+    // counts as the number it begins with, 0 when it begins with none.
+    console.locate(9, EntryColumn);
+    entries.increment = static_cast<float>(screenkit::textToNumber(console.inputField("")));
+    return entries;
+}
+
+void showComparisonTable(FinplanState& state, ComparisonEntries entries) {
+    auto& console = state.console;
+    if (entries.variable >= 1 && entries.variable <= 3) {
+        const std::string& picture = entries.variable == 1   ? AmountPicture
+                                     : entries.variable == 2 ? RatePicture
+                                                             : YearsPicture;
+        console.locate(9, EntryColumn);
+        console.print(formatPicture(picture, {entries.increment}));
+    }
+    // From row 10 whatever the entry left behind: a "Redo from start" must not push
+    // the table down onto the prompt row.
+    console.locate(10, 1);
+    console.newLine();
+    console.printLine(" Number  Interest      Mortgage       Monthly           Total            Total");
+    console.printLine(" Years       Rate        Amount         P + I        Interest         Payments");
+    console.tabTo(2);
+    console.printLine(screenkit::Console::repeatChar(77, 196));
+
+    // f is kept in double precision from here on, stepped apart from the rate shown.
+    double f = static_cast<double>(entries.annualRate) / 100.0;
+    for (int row = 0; row < 10; ++row) {
+        const double i = screenkit::checkFinite(state, canadianMonthlyRate(f));
+        const double v = screenkit::checkFinite(
+            state, std::pow(1.0 / (1.0 + f / 2.0), 2.0 * static_cast<double>(entries.years)));
+        const double payment = screenkit::checkFinite(state, i / (1.0 - v) * entries.amount);
+        // The total of all payments, cut down to whole cents.
+        const double total = screenkit::checkFinite(
+            state, std::floor(static_cast<double>(entries.years) * payment * 1200.0) / 100.0);
+        console.printLine(formatPicture(TablePicture, {entries.years, entries.annualRate, entries.amount, payment,
+                                                       total - entries.amount, total}));
+        switch (entries.variable) {
+            case 1: entries.amount += static_cast<double>(entries.increment); break;
+            case 2:
+                f += static_cast<double>(entries.increment) / 100.0;
+                entries.annualRate += entries.increment;
+                break;
+            case 3: entries.years += entries.increment; break;
+            default: break;  // ten alike rows
+        }
+    }
+}
+
+}  // namespace
+
+void compareMortgages(FinplanState& state) {
+    for (;;) {
+        const ComparisonEntries entries = drawAndReadEntries(state);
+        if (entries.amount == 0 || entries.annualRate == 0 || entries.years == 0) {
+            showMissingEntryMessage(state);
+            return;
+        }
+        showComparisonTable(state, entries);
+        if (!screenkit::isYes(screenkit::askAnotherCalculation(state))) return;
+    }
+}
+
+}  // namespace finplan
