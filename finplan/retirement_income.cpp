@@ -1,8 +1,171 @@
 #include "finplan/retirement_income.h"
 
+#include <array>
+#include <cmath>
+#include <string>
+
+#include "finplan/examples_screen.h"
+#include "screenkit/error_handler.h"
+#include "screenkit/number_field.h"
+#include "screenkit/pictures.h"
+#include "screenkit/prompts.h"
+
 namespace finplan {
 
-// Not built yet: the item returns straight to the menu.
-void retirementIncomeCalculator(FinplanState&) {}
+namespace {
+
+constexpr const char* AmountPicture = " $$#,###,###.##";
+constexpr const char* RatePicture = "          ##.##%";
+constexpr const char* TermPicture = "             ##";
+constexpr const char* RowPicture =
+    "    ###          #,###,###.##         ##,###,###.##        #,###,####.##";
+constexpr const char* TotalPicture =
+    "    Total     $$##,###,###.##        $$#,###,###.##       $$#,###,###.##";
+constexpr const char* ColumnHeader =
+    "    Year      Interest/Growth         Annual Income        Current Value ";
+
+constexpr std::array<const char*, 4> EntryLabels = {
+    " Current Value of your Investments on Retirement ...",
+    " Annual Interest/Growth Rate (%) ...................",
+    " Annual Income Withdrawn as (%) of Current Value ...",
+    " Term in Years .....................................",
+};
+constexpr std::array<const char*, 4> EntryPictures = {AmountPicture, RatePicture, RatePicture, TermPicture};
+
+const ExampleLines& introduction() {
+    static const ExampleLines lines = {
+        " There is one Example, which shows how to enter the figures for Retirement",
+        " income withdrawal and can be used to become familiar with the program.",
+        "",
+        " Enter Y to go through the Examples and when you find one you wish to use",
+        " press <ENTER> and then either copy it or use your own figures at the prompt ?.",
+        "",
+        " You can only enter numbers, other keyboard input not accepted except for",
+        " backspace to erase errors. Where the entry calls for 00.00 just hit <ENTER>  ",
+        " and they will be automatically inserted.",
+    };
+    return lines;
+}
+
+const std::vector<ExampleLines>& examplePages() {
+    static const std::vector<ExampleLines> pages = {{
+        " Example 1.  Shows $100,000.00 lump sum invested on retirement at 20% ",
+        " growth rate compounded annually for 25 years amd taking out 15% at",
+        " the end of each year from the previous years remaining balance.",
+        " Notice that both the income withdrawn and current value each increase",
+        " by 5% annually.",
+        "",
+        " Current Value of your Investments on Retirement...   $100,000.00",
+        " Annual Interest/Growth Rate (%)...................         20.00%",
+        " Annual Income Withdrawn as (%) of Current Value...         15.00%",
+        " Term in Years.....................................            25",
+    }};
+    return pages;
+}
+
+screenkit::PictureValue entryValue(std::size_t index, float typed) {
+    if (index == 0) return static_cast<double>(typed);
+    return typed;
+}
+
+}  // namespace
+
+void retirementIncomeCalculator(FinplanState& state) {
+    auto& console = state.console;
+    for (;;) {
+        screenkit::askPrintout(state, false);
+        const bool printing = state.printoutOn == 1;
+        console.clearScreen();
+        console.printLine();
+        for (const char* label : EntryLabels) console.printLine(label);
+        showExamplesScreen(state, 10, introduction(), examplePages(), " Next sample screen.");
+
+        std::array<float, 4> typed{};
+        for (std::size_t i = 0; i < typed.size(); ++i) {
+            const int row = 2 + static_cast<int>(i);
+            console.locate(row, 53);
+            typed[i] = screenkit::readNumberField(state);
+            console.locate(row, 53);
+            console.printLine(screenkit::formatPicture(EntryPictures[i], {entryValue(i, typed[i])}));
+        }
+        const double startingValue = typed[0];
+        const float term = typed[3];
+
+        if (printing) {
+            console.printerPrintLine("                   Retirement Income Calculation");
+            for (std::size_t i = 0; i < typed.size(); ++i) {
+                console.printerPrintLine();
+                console.printerPrintLine(std::string(EntryLabels[i]) +
+                                         screenkit::formatPicture(EntryPictures[i], {entryValue(i, typed[i])}));
+            }
+        }
+
+        const float growthFraction = typed[1] / 100.0f;
+        const float withdrawalFraction = typed[2] / 100.0f;
+        const double g = growthFraction;
+        const double w = withdrawalFraction;
+
+        // The year's income is taken at its end, from the value it started with.
+        double currentValue = g * startingValue + startingValue;
+        double interestShown = g * startingValue;
+        double incomeShown = 0;
+        if (w != 0) {
+            incomeShown = w * startingValue;
+            currentValue = currentValue - incomeShown;
+        }
+        screenkit::checkFinite(state, currentValue);
+
+        console.printLine();
+        console.printLine();
+        console.printLine(ColumnHeader);
+        screenkit::screenRuleLine(state);
+        console.setPrintWindow(10, 23);
+        console.clearScreen();
+        if (printing) {
+            console.printerPrintLine();
+            console.printerPrintLine(ColumnHeader);
+            screenkit::printerRuleLine(state);
+        }
+
+        double totalInterest = 0;
+        double totalIncome = 0;
+        double lastValueShown = 0;
+        for (float year = 1; year <= term; year += 1) {
+            totalIncome = screenkit::checkFinite(state, totalIncome + incomeShown);
+            lastValueShown = currentValue;
+            totalInterest = screenkit::checkFinite(state, totalInterest + interestShown);
+            const std::string line =
+                screenkit::formatPicture(RowPicture, {year, interestShown, incomeShown, currentValue});
+            console.printLine(line);
+            if (printing) console.printerPrintLine(line);
+
+            interestShown = g * currentValue;
+            const double valueAtStartOfYear = currentValue;
+            currentValue = g * currentValue + currentValue;
+            if (w != 0) {
+                incomeShown = w * valueAtStartOfYear;
+                currentValue = currentValue - incomeShown;
+            }
+            screenkit::checkFinite(state, currentValue);
+            screenkit::checkFinite(state, interestShown);
+            screenkit::checkFinite(state, incomeShown);
+            if (year / 12.0f == std::floor(year / 12.0f)) screenkit::pressEnterToContinue(state);
+        }
+
+        screenkit::screenRuleLine(state);
+        if (printing) screenkit::printerRuleLine(state);
+        const std::string total = screenkit::formatPicture(TotalPicture, {totalInterest, totalIncome, lastValueShown});
+        console.printLine(total);
+        if (printing) {
+            console.printerPrintLine(total);
+            console.printerEndJob();
+        }
+
+        const std::string answer = screenkit::askAnotherCalculation(state);
+        console.setPrintWindow(1, 25);
+        if (!screenkit::isYes(answer)) return;
+        state.printoutOn = 0;
+    }
+}
 
 }  // namespace finplan
