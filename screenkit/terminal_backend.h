@@ -1,0 +1,81 @@
+// The console backend on a real terminal: raw mode, the alternate screen, frames
+// sent as the cells that changed, keys decoded, signals turned into orderly events.
+// This is the only code that touches termios, the terminal's descriptors and signals.
+#pragma once
+
+#include <termios.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "screenkit/console.h"
+#include "screenkit/frame_encoder.h"
+#include "screenkit/key_decoder.h"
+#include "screenkit/printer_destination.h"
+
+namespace screenkit {
+
+class TerminalBackend : public ConsoleBackend {
+public:
+    // The terminal is read from inputFd and written to outputFd (normally 0 and 1).
+    TerminalBackend(int inputFd, int outputFd, PrinterDestination printer);
+    ~TerminalBackend() override;
+    TerminalBackend(const TerminalBackend&) = delete;
+    TerminalBackend& operator=(const TerminalBackend&) = delete;
+
+    // Sets the terminal up, one undoable step after the other. Throws std::system_error;
+    // whatever was already done is undone by leave() or the destructor.
+    void enter();
+    // Gives the terminal back: the steps of enter() undone in reverse. Safe to repeat.
+    void leave();
+
+    std::string readKey(int timeoutMs) override;
+    void present(const Screen& screen, int cursorRow, int cursorColumn, bool cursorVisible) override;
+    void bell() override;
+    void printerWrite(std::string_view bytes) override;
+    void printerEndJob() override;
+    void pause(int milliseconds) override;
+
+    // Every byte sent to the terminal so far (for measurements).
+    std::size_t bytesWritten() const { return bytesWritten_; }
+
+    static constexpr int MinimumColumns = ScreenColumns;
+    static constexpr int MinimumRows = ScreenRows;
+
+private:
+    void serviceSignals(bool mayThrow);
+    void checkSize();
+    void repaintAll();
+    void drawLatest();
+    void suspend();
+    void writeAll(std::string_view bytes);
+    bool readInput();
+
+    int inputFd_;
+    int outputFd_;
+    PrinterDestination printer_;
+    int wakeRead_ = -1;
+    int wakeWrite_ = -1;
+    termios saved_{};
+    termios raw_{};
+    std::vector<std::function<void()>> undo_;
+
+    KeyDecoder decoder_;
+    FrameEncoder encoder_;
+    std::string frame_;
+    Screen latest_;
+    int latestRow_ = 1;
+    int latestColumn_ = 1;
+    bool latestCursorVisible_ = false;
+    bool haveFrame_ = false;
+
+    int terminateSignal_ = 0;
+    bool sizeChanged_ = true;  // the size is checked before the first frame
+    bool resumed_ = false;
+    bool tooSmall_ = false;
+    std::size_t bytesWritten_ = 0;
+};
+
+}  // namespace screenkit
