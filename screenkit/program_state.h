@@ -47,6 +47,7 @@ struct ProgramState {
     std::string currentFileName;
     std::string typedFileName;
     std::string promptBlank;  // 64 blanks in fundbook, 63 in finplan
+    std::string exampleKey;   // finplan: the key waitExampleStep took last
 
     // Folders searched, in order, for the help documents.
     std::vector<std::filesystem::path> helpFolders;
