@@ -1,0 +1,331 @@
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "fund_editing_fixture.h"
+#include "fundbook/fund_names.h"
+
+using fund_editing::Blinking;
+using fund_editing::FundbookScreen;
+using fund_editing::Normal;
+using fund_editing::Prompt;
+using screenkit::keys::Down;
+using screenkit::keys::Up;
+
+namespace {
+
+std::vector<std::string> fundNames(const fundbook::Portfolio& p) {
+    std::vector<std::string> names;
+    for (int k = 1; k <= p.funds(); ++k) names.push_back(p.fund(k).name);
+    return names;
+}
+
+std::vector<float> fundNumbers(const fundbook::Portfolio& p) {
+    std::vector<float> numbers;
+    for (int d = 1; d <= p.recordsHeld(); ++d) numbers.push_back(p.record(d).fundNumber);
+    return numbers;
+}
+
+// Item 4 as the main menu runs it: the list first, then the editor's question.
+void runFundEditor(fundbook::FundbookState& state) {
+    fundbook::showFundList(state);
+    fundbook::editFundNames(state);
+}
+void runFundEditor(FundbookScreen& s) { runFundEditor(s.state); }
+
+std::vector<std::string> numberTexts(const fundbook::Portfolio& p) {
+    std::vector<std::string> texts;
+    for (int k = 1; k <= p.funds(); ++k) texts.push_back(p.fund(k).numberText);
+    return texts;
+}
+
+}  // namespace
+
+TEST(FundList, ListsFifteenFundsLeftAndTheRestRightCutTo29) {
+    FundbookScreen s;
+    for (int k = 1; k <= 15; ++k) s.addFund((k < 10 ? "Fund 0" : "Fund ") + std::to_string(k));
+    s.addFund("Sixteenth fund with a very long name indeed");
+    fundbook::showFundList(s.state);
+    EXPECT_EQ(s.t.row(1), "                       ┌─────────────────────────────┐" + std::string(26, ' '));
+    EXPECT_EQ(s.row(2), "                       │    NAME OF FUNDS IN FILE    │");
+    EXPECT_EQ(s.row(3), "                       └─────────────────────────────┘");
+    EXPECT_EQ(s.row(4), "");
+    EXPECT_EQ(testing_support::trimRight(s.text(5, 1, 39)), "  1 ...Fund 01");
+    EXPECT_EQ(s.row(19), "  15 ...Fund 15");
+    EXPECT_EQ(s.text(5, 40, 39), "  16 ...Sixteenth fund with a very lo  ");
+    EXPECT_EQ(s.colors(5, 3), Normal);
+}
+
+TEST(FundSort, AddingBetaBetweenAlphaAndGammaRenumbersGammasRecords) {
+    FundbookScreen s;
+    s.addFunds({"Alpha", "Gamma"});
+    s.addRecord(2, "B", "92 01 01");
+    s.addRecord(1, "B", "92 01 02");
+    s.addRecord(2, "S", "92 01 03");
+    s.t.backend.type("ABeta\r\r");
+    runFundEditor(s);
+    EXPECT_EQ(fundNames(s.portfolio()), (std::vector<std::string>{"Alpha", "Beta", "Gamma"}));
+    EXPECT_EQ(numberTexts(s.portfolio()), (std::vector<std::string>{" 1", " 2", " 3"}));
+    EXPECT_EQ(fundNumbers(s.portfolio()), (std::vector<float>{3, 1, 3}));
+    // The list is drawn again after the addition, with the question under it.
+    EXPECT_EQ(s.row(6), "  2 ...Beta");
+    EXPECT_EQ(s.text(21, 15, 54), " Select A)dd, C)hange, D)elete a FUND name or <ENTER> ");
+}
+
+TEST(FundSort, CharacterCodeOrderPutsUpperCaseFirst) {
+    FundbookScreen s;
+    s.addFunds({"Zeta", "alpha", "Beta"});
+    s.addRecord(1, "B", "1");
+    s.addRecord(2, "B", "2");
+    s.addRecord(3, "B", "3");
+    fundbook::sortFunds(s.state);
+    EXPECT_EQ(fundNames(s.portfolio()), (std::vector<std::string>{"Beta", "Zeta", "alpha"}));
+    EXPECT_EQ(fundNumbers(s.portfolio()), (std::vector<float>{2, 3, 1}));
+}
+
+TEST(FundNames, RenamingFundOneToSortLastMovesItAndItsRecords) {
+    FundbookScreen s;
+    s.addFunds({"Alpha", "Beta", "Gamma"});
+    s.addRecord(1, "B", "1");
+    s.addRecord(2, "B", "2");
+    s.addRecord(3, "B", "3");
+    s.t.backend.type("C\rZulu\r\r");  // C, Enter picks fund 1, the new name, Enter leaves
+    runFundEditor(s);
+    EXPECT_EQ(fundNames(s.portfolio()), (std::vector<std::string>{"Beta", "Gamma", "Zulu"}));
+    EXPECT_EQ(numberTexts(s.portfolio()), (std::vector<std::string>{" 1", " 2", " 3"}));
+    EXPECT_EQ(fundNumbers(s.portfolio()), (std::vector<float>{3, 1, 2}));
+}
+
+namespace {
+void fourFundsTwoUnused(FundbookScreen& s) {
+    s.addFunds({"Alpha", "Beta", "Gamma", "Omega"});
+    s.addRecord(4, "B", "1");
+    s.addRecord(1, "B", "2");
+    s.addRecord(3, "B", "3");
+    s.t.backend.type("D");
+    s.t.backend.press(Down);
+    s.t.backend.type("\r");
+}
+}  // namespace
+
+TEST(FundNames, DeleteAsksBeforeDeleting) {
+    FundbookScreen s;
+    fourFundsTwoUnused(s);
+    s.runUntilKeysRunOut([](fundbook::FundbookState& st) { fundbook::editFundNames(st); });
+    EXPECT_EQ(s.text(22, 8, 37), "Are you sure you want to delete: Beta");
+    EXPECT_EQ(s.text(25, 30, 19), " Y)es or <ENTER> ? ");
+    EXPECT_EQ(s.colors(25, 30), Prompt);
+    EXPECT_EQ(s.text(25, 1, 29), std::string(29, ' '));  // the picker's entry line is gone
+    EXPECT_EQ(s.colors(22, 8), Normal);
+}
+
+TEST(FundNames, DeletingFundTwoOfFourMovesTheLaterFundsUp) {
+    FundbookScreen s;
+    fourFundsTwoUnused(s);
+    s.t.backend.type("y\r");
+    runFundEditor(s);
+    EXPECT_EQ(fundNames(s.portfolio()), (std::vector<std::string>{"Alpha", "Gamma", "Omega"}));
+    EXPECT_EQ(numberTexts(s.portfolio()), (std::vector<std::string>{" 1", " 2", " 3"}));
+    EXPECT_EQ(fundNumbers(s.portfolio()), (std::vector<float>{3, 1, 2}));
+    EXPECT_EQ(s.portfolio().fund(4).name, "");
+    EXPECT_EQ(s.portfolio().fund(4).numberText, "");
+}
+
+TEST(FundNames, DeleteRemovesTheChosenFundEvenBeforeNamesAboveLowerZ) {
+    FundbookScreen s;
+    s.addFunds({"Alpha", "Beta", "{Brace} Fund", "~Tilde"});
+    s.addRecord(3, "B", "1");
+    s.addRecord(4, "B", "2");
+    s.t.backend.type("D");
+    s.t.backend.press(Down);
+    s.t.backend.type("\rY\r");
+    runFundEditor(s);
+    EXPECT_EQ(fundNames(s.portfolio()), (std::vector<std::string>{"Alpha", "{Brace} Fund", "~Tilde"}));
+    EXPECT_EQ(fundNumbers(s.portfolio()), (std::vector<float>{2, 3}));
+}
+
+TEST(FundNames, AnyOtherAnswerKeepsTheFund) {
+    FundbookScreen s;
+    s.addFunds({"Alpha", "Beta"});
+    s.t.backend.type("D\rn\r");
+    runFundEditor(s);
+    EXPECT_EQ(fundNames(s.portfolio()), (std::vector<std::string>{"Alpha", "Beta"}));
+}
+
+TEST(FundNames, FundWithRecordsCannotBeDeleted) {
+    FundbookScreen s;
+    s.addFunds({"Alpha", "Beta"});
+    s.addRecord(1, "B", "1");
+    s.t.backend.type("D\r");
+    s.runUntilKeysRunOut([](fundbook::FundbookState& st) { fundbook::editFundNames(st); });
+    EXPECT_EQ(s.text(23, 10, 61), "There are record/s in this Fund, which must be deleted first.");
+    EXPECT_EQ(s.text(25, 25, 27), " Press <ENTER> to Continue ");
+
+    FundbookScreen again;
+    again.addFunds({"Alpha", "Beta"});
+    again.addRecord(1, "B", "1");
+    again.t.backend.type("D\r\r");
+    again.runUntilKeysRunOut([](fundbook::FundbookState& st) { runFundEditor(st); });
+    EXPECT_EQ(fundNames(again.portfolio()), (std::vector<std::string>{"Alpha", "Beta"}));
+    EXPECT_EQ(again.row(5), "  1 ...Alpha");  // the list and the question again
+    EXPECT_EQ(again.row(23), "");
+}
+
+TEST(FundNames, ChangeOrDeleteWithoutFundsSaysSoAndReturns) {
+    for (const char* action : {"C", "d"}) {
+        FundbookScreen s;
+        s.t.backend.type(std::string(action) + "\r");
+        runFundEditor(s);
+        EXPECT_EQ(s.text(23, 30, 17), "No Funds in File.") << action;
+        EXPECT_EQ(s.t.backend.keysLeft(), 0u);
+    }
+}
+
+TEST(FundNames, PickerAnswerOutsideTheFundsBeepsAndAsksAgain) {
+    FundbookScreen s;
+    s.addFunds({"Alpha", "Beta"});
+    s.t.backend.type("C9\r\r");
+    runFundEditor(s);
+    EXPECT_EQ(s.t.backend.beeps, 1);
+    EXPECT_EQ(fundNames(s.portfolio()), (std::vector<std::string>{"Alpha", "Beta"}));
+    EXPECT_EQ(s.portfolio().currentFund, 9);
+}
+
+TEST(FundNames, ThirtyFundsRefuseTheNextName) {
+    FundbookScreen s;
+    for (int k = 0; k < 30; ++k) s.addFunds({"Fund"});
+    s.t.backend.type("ANew\r");
+    s.runUntilKeysRunOut([](fundbook::FundbookState& st) { fundbook::editFundNames(st); });
+    EXPECT_EQ(s.row(15), "       Funds Names limit 30, cannot add more. Start a new File.");
+    EXPECT_EQ(s.row(23), "");  // the screen was cleared first
+    EXPECT_EQ(s.portfolio().fundCount, 30);
+    s.t.backend.type("\r");
+    fundbook::editFundNames(s.state);  // gone back to the menu after the pause
+}
+
+TEST(FundNames, DoubleQuoteIsRefusedWithABeepAndEmptyNameAddsNothing) {
+    FundbookScreen s;
+    s.t.backend.type("AMy \"Best\" Fund\rA\r\r");
+    runFundEditor(s);
+    EXPECT_EQ(fundNames(s.portfolio()), (std::vector<std::string>{"My Best Fund"}));
+    EXPECT_EQ(s.t.backend.beeps, 2);
+}
+
+TEST(FundNames, RenameKeepsCommasAndBlanks) {
+    FundbookScreen s;
+    s.addFunds({"Alpha"});
+    s.t.backend.type("C\r Smith, Jones & Co.\r\r");
+    runFundEditor(s);
+    EXPECT_EQ(s.portfolio().fund(1).name, " Smith, Jones & Co.");
+}
+
+// The picker, on its own.
+
+TEST(FundPicker, DrawsItsEntryLineAndStartsOnFundOne) {
+    FundbookScreen s;
+    s.addFunds({"Alpha", "Beta"});
+    s.t.backend.type("\r");
+    EXPECT_EQ(fundbook::pickFund(s.state, false), 1);
+    EXPECT_EQ(s.t.row(25), "  ↑ ↓ Enter:                  Select a Fund or <ENTER>            :Type number  ");
+    EXPECT_EQ(s.colors(25, 1), Prompt);
+    EXPECT_EQ(s.colors(25, 80), Prompt);
+    EXPECT_EQ(s.colors(5, 3), Blinking);
+    EXPECT_EQ(s.portfolio().currentFund, 1);
+}
+
+TEST(FundPicker, ArrowsCrossBetweenTheTwoColumns) {
+    FundbookScreen s;
+    for (int k = 0; k < 20; ++k) s.addFunds({"Fund"});
+    for (int k = 0; k < 15; ++k) s.t.backend.press(Down);
+    s.runUntilKeysRunOut([](fundbook::FundbookState& st) { fundbook::pickFund(st, false); });
+    EXPECT_EQ(s.text(5, 41, 3), " 16");
+    EXPECT_EQ(s.colors(5, 42), Blinking);
+    EXPECT_EQ(s.colors(19, 3), Normal);
+    EXPECT_EQ(s.t.backend.beeps, 0);
+
+    // One Down more and two Ups land on fund 15, back in the left column.
+    FundbookScreen again;
+    for (int k = 0; k < 20; ++k) again.addFunds({"Fund"});
+    for (int k = 0; k < 16; ++k) again.t.backend.press(Down);
+    again.t.backend.press(Up);
+    again.t.backend.press(Up);
+    again.t.backend.type("\r");
+    EXPECT_EQ(fundbook::pickFund(again.state, false), 15);
+    EXPECT_EQ(again.colors(19, 3), Blinking);
+    EXPECT_EQ(again.colors(5, 42), Normal);
+    EXPECT_EQ(again.colors(6, 42), Normal);
+}
+
+TEST(FundPicker, BeepsAtBothEnds) {
+    FundbookScreen s;
+    for (int k = 0; k < 15; ++k) s.addFunds({"Fund"});
+    for (int k = 0; k < 15; ++k) s.t.backend.press(Down);  // the 15th goes past the last fund
+    s.t.backend.type("\r");
+    EXPECT_EQ(fundbook::pickFund(s.state, false), 15);
+    EXPECT_EQ(s.t.backend.beeps, 1);
+    EXPECT_EQ(s.colors(19, 3), Blinking);
+    EXPECT_EQ(s.colors(5, 42), Normal);
+
+    FundbookScreen top;
+    top.addFunds({"Alpha", "Beta"});
+    top.t.backend.press(Up);    // beyond the first choice
+    top.t.backend.press(Down);  // to 2
+    top.t.backend.press(Up);    // back to 1 also beeps
+    top.t.backend.type("\r");
+    EXPECT_EQ(fundbook::pickFund(top.state, false), 1);
+    EXPECT_EQ(top.t.backend.beeps, 2);
+}
+
+TEST(FundPicker, AllRecordsIsTheChoiceAfterTheLastFund) {
+    FundbookScreen s;
+    s.addFunds({"A", "B", "C", "D"});
+    for (int k = 0; k < 4; ++k) s.t.backend.press(Down);
+    s.t.backend.type("\r");
+    EXPECT_EQ(fundbook::pickFund(s.state, true), fundbook::AllRecordsFund);
+    EXPECT_EQ(s.portfolio().currentFund, 31);
+    EXPECT_EQ(s.text(21, 30, 18), " 5 ... All Records");
+    EXPECT_EQ(s.colors(21, 31), Blinking);
+    EXPECT_EQ(s.colors(8, 3), Normal);
+
+    FundbookScreen first;
+    first.addFunds({"A", "B", "C", "D"});
+    first.t.backend.type("\r");
+    EXPECT_EQ(fundbook::pickFund(first.state, true), 1);
+}
+
+TEST(FundPicker, TypedDigitsMakeOneNumber) {
+    struct Case {
+        int funds;
+        float result;
+    };
+    for (const Case c : {Case{12, 12}, Case{5, fundbook::NoFundChosen}}) {
+        FundbookScreen s;
+        for (int k = 0; k < c.funds; ++k) s.addFunds({"Fund"});
+        s.t.backend.type("12\r");
+        EXPECT_EQ(fundbook::pickFund(s.state, false), c.result);
+        EXPECT_EQ(s.portfolio().currentFund, 12);
+        EXPECT_EQ(s.text(25, 54, 5), " : 12");
+        EXPECT_EQ(s.colors(25, 58), Prompt);
+    }
+}
+
+TEST(FundPicker, LastWayUsedCountsAndOtherKeysBeep) {
+    FundbookScreen s;
+    s.addFunds({"A", "B", "C"});
+    s.t.backend.type("3x");
+    s.t.backend.press(Up);  // the pointer goes from 1 to 1 again, which beeps
+    s.t.backend.type("\r");
+    EXPECT_EQ(fundbook::pickFund(s.state, false), 1);
+    EXPECT_EQ(s.t.backend.beeps, 2);
+}
+
+TEST(FundPicker, TypedNumberNeverRunsOffRow25) {
+    FundbookScreen s;
+    s.addFunds({"A"});
+    s.t.backend.type(std::string(30, '9') + "\r");
+    EXPECT_EQ(fundbook::pickFund(s.state, false), fundbook::NoFundChosen);
+    EXPECT_EQ(s.text(25, 54, 27), " : " + std::string(24, '9'));
+    EXPECT_EQ(s.t.backend.beeps, 6);
+    EXPECT_EQ(s.row(5), "  1 ...A");  // nothing scrolled
+}
