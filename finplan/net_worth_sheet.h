@@ -12,6 +12,7 @@ constexpr int NetWorthSlots = 31;
 struct NetWorthEntry {
     std::string name;  // empty marks an empty slot
     float value = 0;
+    friend bool operator==(const NetWorthEntry&, const NetWorthEntry&) = default;
 };
 
 struct NetWorthSheet {
@@ -20,6 +21,7 @@ struct NetWorthSheet {
     std::array<NetWorthEntry, NetWorthSlots + 1> liabilities{};
     float assetCount = 0;
     float liabilityCount = 0;
+    friend bool operator==(const NetWorthSheet&, const NetWorthSheet&) = default;
 };
 
 }  // namespace finplan

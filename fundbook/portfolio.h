@@ -13,6 +13,7 @@ constexpr int AllRecordsFund = 31;
 struct FundEntry {
     std::string name;
     std::string numberText;  // its own position as numberToText writes it: " 1" ... " 30"
+    friend bool operator==(const FundEntry&, const FundEntry&) = default;
 };
 
 struct TransactionRecord {
@@ -24,6 +25,7 @@ struct TransactionRecord {
     float bookCost = 0;
     std::string typeCode;  // "B", "S", "D" or "F"
     std::string dateText;  // "YY MM DD", compared as text
+    friend bool operator==(const TransactionRecord&, const TransactionRecord&) = default;
 };
 
 // The record being typed or corrected: a record without its fund number.
@@ -35,6 +37,7 @@ struct RecordBuffer {
     float fees = 0;
     float cashDividends = 0;
     float bookCost = 0;
+    friend bool operator==(const RecordBuffer&, const RecordBuffer&) = default;
 };
 
 struct FundTotals {
@@ -46,6 +49,7 @@ struct FundTotals {
     std::array<float, 32> gainLoss{};
     std::array<float, 32> gainLossPercent{};
     std::array<float, 32> investedCost{};
+    friend bool operator==(const FundTotals&, const FundTotals&) = default;
 };
 
 struct Portfolio {
@@ -70,6 +74,8 @@ struct Portfolio {
     const FundEntry& fund(int position) const { return fundTable[static_cast<std::size_t>(position)]; }
     TransactionRecord& record(int position) { return records[static_cast<std::size_t>(position)]; }
     const TransactionRecord& record(int position) const { return records[static_cast<std::size_t>(position)]; }
+
+    friend bool operator==(const Portfolio&, const Portfolio&) = default;
 };
 
 std::string typeDisplayName(const TransactionRecord& record);

@@ -1,0 +1,269 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "fundbook/portfolio_file.h"
+#include "screenkit/file_dialogs.h"
+#include "support/scripted.h"
+#include "support/temp_folder.h"
+
+namespace fs = std::filesystem;
+using fundbook::FundbookState;
+using fundbook::Portfolio;
+using screenkit::ReturnToMainMenu;
+using testing_support::ScriptedConsole;
+using testing_support::trimRight;
+
+namespace {
+
+const std::string ExampleFile =
+    "2,1,\"All Records\",\"31\"\r\n"
+    "\"Growth Fund A\",\" 1\"\r\n"
+    "1,10,100,50,0,1050,\"B\",\"92 02 02\"\r\n"
+    "1,12.5,-40,25,0,-475,\"S\",\"92 05 10\"\r\n"
+    "\x1a";
+const std::string EmptyPortfolioFile = "0,0,\"All Records\",\"31\"\r\n\x1a";
+
+class FileDialogs : public testing_support::InTempFolder {
+protected:
+    ScriptedConsole t;
+    std::unique_ptr<FundbookState> state = std::make_unique<FundbookState>(t.console);
+
+    // The menu sets the choice before it starts the dialog.
+    void load(std::string_view keys) {
+        state->menuChoice = 1;
+        t.backend.type(keys);
+        fundbook::loadPortfolioFile(*state);
+    }
+    void save(std::string_view keys) {
+        state->menuChoice = 6;
+        t.backend.type(keys);
+        fundbook::savePortfolioFile(*state);
+    }
+    int rowHolding(std::string_view text) const {
+        for (int r = 1; r <= 25; ++r)
+            if (t.row(r).find(text) != std::string::npos) return r;
+        return 0;
+    }
+    void givePortfolioOneFund() {
+        state->portfolio.fundCount = 1;
+        state->portfolio.fund(1) = {"Growth Fund A", " 1"};
+    }
+    std::set<std::string> filesHere() const {
+        std::set<std::string> names;
+        for (const auto& entry : fs::directory_iterator(".")) names.insert(entry.path().filename().string());
+        return names;
+    }
+};
+
+}  // namespace
+
+TEST_F(FileDialogs, LoadInAnEmptyFolderShowsThePathTheMessageAndThePrompt) {
+    load("\r");
+    EXPECT_EQ(trimRight(t.row(2)), "                             LOAD DATA FROM DISK");
+    EXPECT_EQ(trimRight(t.row(4)), std::string(19, ' ') + " Enter File Name with no extension (.FLD).");
+    EXPECT_EQ(trimRight(t.row(6)), std::string(7, ' ') + "Current Directory:   " + fs::current_path().string());
+    EXPECT_EQ(trimRight(t.row(9)), "      No data file/s with .FLD extension in current directory.");
+    EXPECT_EQ(trimRight(t.row(12)), "     Type the name of data file to retrive from disk or <ENTER> ?");
+    EXPECT_EQ(state->portfolio, *std::make_unique<Portfolio>()) << t.dump();
+    EXPECT_EQ(state->currentFileName, "");
+}
+
+TEST_F(FileDialogs, ListingShowsFourEntriesOfEighteenColumnsPerLineAndTheFreeSpace) {
+    for (const char* name : {"ONE.FLD", "Two.fld", "THREE.FLD", "FOUR.FLD"}) writeBytes(name, EmptyPortfolioFile);
+    fs::create_directory("DIRX.FLD");
+    for (const char* name : {"NOTES.TXT", "TOOLONGNAME.FLD", "NET.BAL", "FLD"}) writeBytes(name, "x");
+    load("\r");
+    ASSERT_EQ(trimRight(t.row(6)), std::string(7, ' ') + "Current Directory:   " + fs::current_path().string());
+
+    std::set<std::string> shown;
+    for (int row : {7, 8}) {
+        const std::string text = t.row(row);
+        for (std::size_t at = 0; at <= 54; at += 18)
+            if (text.substr(at, 18) != std::string(18, ' ')) shown.insert(text.substr(at, 18));
+    }
+    EXPECT_EQ(shown, (std::set<std::string>{"ONE     .FLD      ", "Two     .fld      ", "THREE   .FLD      ",
+                                            "FOUR    .FLD      ", "DIRX    .FLD<DIR> "}))
+        << t.dump();
+    const std::size_t secondLine = trimRight(t.row(8)).size();
+    EXPECT_TRUE(secondLine > 0 && secondLine <= 18) << "the fifth entry starts a second line";
+    // A line end after the entries, then the free space with a blank before and after.
+    const std::string freeLine = trimRight(t.row(9));
+    ASSERT_GE(freeLine.size(), 13u);
+    EXPECT_EQ(freeLine.front(), ' ');
+    EXPECT_EQ(freeLine.substr(freeLine.size() - 11), " Bytes free");
+    EXPECT_TRUE(std::all_of(freeLine.begin() + 1, freeLine.end() - 11, [](char c) { return c >= '0' && c <= '9'; }));
+}
+
+TEST_F(FileDialogs, LoadTrimsTheNameAndFindsTheFileInAnyLetterCase) {
+    writeBytes("Smith.fld", ExampleFile);
+    load("  smith  \r");
+    EXPECT_EQ(state->portfolio.funds(), 1);
+    EXPECT_EQ(state->portfolio.recordsHeld(), 2);
+    EXPECT_EQ(state->portfolio.fund(1).name, "Growth Fund A");
+    EXPECT_EQ(state->currentFileName, "SMITH");
+    EXPECT_EQ(state->typedFileName, "smith");
+    EXPECT_NE(rowHolding("                        Loading Data File from Disk"), 0) << t.dump();
+    EXPECT_EQ(t.backend.keysLeft(), 0u);
+}
+
+TEST_F(FileDialogs, LoadOfAMissingOrRefusedNameShowsTheNameAndReturnsToTheMenu) {
+    fs::create_directory("sub");
+    writeBytes("sub/INNER.FLD", ExampleFile);
+    writeBytes("../OUTSIDE.FLD", ExampleFile);
+    writeBytes("LONGNAMES.FLD", ExampleFile);
+    fs::create_directory("ADIR.FLD");
+    for (const char* name : {"nosuch", "../OUTSIDE", "sub/INNER", "..", "LONGNAMES", "x.y", "adir"}) {
+        t.console.clearScreen();
+        state->currentFileName = "OLD";
+        EXPECT_THROW(load(std::string(name) + "\r\r"), ReturnToMainMenu) << name;
+        EXPECT_NE(rowHolding(std::string("This data file is not in current directory:  ") + name), 0)
+            << name << "\n" << t.dump();
+        EXPECT_NE(rowHolding("Press <ENTER> to continue ?"), 0) << name;
+        EXPECT_EQ(state->portfolio.fundCount, 0) << name;
+        EXPECT_EQ(state->currentFileName, "OLD") << name;
+        EXPECT_EQ(state->errorPlace, screenkit::ErrorPlace::Elsewhere);
+    }
+    fs::remove("../OUTSIDE.FLD");
+}
+
+TEST_F(FileDialogs, LoadThatFailsPartWayLeavesThePortfolioAsItWas) {
+    givePortfolioOneFund();
+    state->currentFileName = "OLD";
+    // The header announces three records; only two follow.
+    writeBytes("SHORT.FLD", "3,1,\"All Records\",\"31\"\r\n\"New\",\" 1\"\r\n1,1,1,0,0,1,\"B\",\"a\"\r\n"
+                            "1,1,1,0,0,1,\"B\",\"b\"\r\n\x1a");
+    EXPECT_THROW(load("short\r\r"), ReturnToMainMenu);
+    EXPECT_NE(rowHolding("This data file is not in current directory:  short"), 0) << t.dump();
+    EXPECT_EQ(state->portfolio.recordCount, 0);
+    EXPECT_EQ(state->portfolio.fund(1).name, "Growth Fund A");
+    EXPECT_EQ(state->currentFileName, "OLD");
+}
+
+TEST_F(FileDialogs, LoadOfAFileWithNoDataChangesNothingAndReturns) {
+    givePortfolioOneFund();
+    state->currentFileName = "OLD";
+    writeBytes("EMPTY.FLD", "");
+    writeBytes("EOF.FLD", "\x1a" + ExampleFile);
+    for (const char* name : {"empty\r", "eof\r"}) {
+        EXPECT_NO_THROW(load(name)) << name;
+        EXPECT_EQ(state->portfolio.funds(), 1);
+        EXPECT_EQ(state->portfolio.fund(1).name, "Growth Fund A");
+        EXPECT_EQ(state->portfolio.recordsHeld(), 0);
+        EXPECT_EQ(state->currentFileName, "OLD");
+    }
+}
+
+TEST_F(FileDialogs, SaveWithoutFilesAsksForANameAndCreatesTheUpperCaseFile) {
+    givePortfolioOneFund();
+    save("smith\r");
+    EXPECT_EQ(trimRight(t.row(2)), "                              SAVE DATA TO DISK");
+    EXPECT_EQ(trimRight(t.row(4)), std::string(19, ' ') + " Enter File Name with no extension (.FLD).");
+    EXPECT_EQ(trimRight(t.row(9)), "       No data file/s with .FLD extension in current directory");
+    EXPECT_NE(rowHolding("        Type a new or existing name for data file (max. 8 letters)."), 0) << t.dump();
+    EXPECT_NE(rowHolding("        With no extension and no punctuation or <ENTER> ? smith"), 0) << t.dump();
+    EXPECT_NE(rowHolding("                     Saving Data File to Disk"), 0) << t.dump();
+    EXPECT_EQ(filesHere(), (std::set<std::string>{"SMITH.FLD"}));
+    EXPECT_EQ(readBytes("SMITH.FLD"), "0,1,\"All Records\",\"31\"\r\n\"Growth Fund A\",\" 1\"\r\n\x1a");
+    EXPECT_EQ(state->currentFileName, "SMITH");
+}
+
+TEST_F(FileDialogs, SaveOffersTheCurrentNameAndYesReplacesThatFile) {
+    writeBytes("Smith.fld", ExampleFile);
+    load("smith\r");
+    state->portfolio.fund(1).name = "Renamed";
+    t.console.clearScreen();
+    save("y");
+    EXPECT_EQ(t.text(15, 20, 34), "Save under current filename: SMITH");
+    EXPECT_EQ(trimRight(t.row(16)), "                           Y)es or <ENTER>");
+    EXPECT_EQ(t.backend.keysLeft(), 0u);
+    EXPECT_EQ(filesHere(), (std::set<std::string>{"Smith.fld"}));
+    EXPECT_NE(readBytes("Smith.fld").find("\"Renamed\""), std::string::npos);
+    EXPECT_EQ(state->currentFileName, "SMITH");
+}
+
+TEST_F(FileDialogs, SaveRefusalShowsNoAndAsksForAName) {
+    writeBytes("SMITH.FLD", ExampleFile);
+    state->currentFileName = "SMITH";
+    save("nnew\r");
+    EXPECT_EQ(trimRight(t.row(16)), "                           Y)es or <ENTER> :  No") << t.dump();
+    EXPECT_EQ(trimRight(t.row(18)), "        Type a new or existing name for data file (max. 8 letters).");
+    EXPECT_EQ(filesHere(), (std::set<std::string>{"SMITH.FLD", "NEW.FLD"}));
+    EXPECT_EQ(readBytes("SMITH.FLD"), ExampleFile);
+    EXPECT_EQ(readBytes("NEW.FLD"), EmptyPortfolioFile);
+    EXPECT_EQ(state->currentFileName, "NEW");
+}
+
+TEST_F(FileDialogs, EnterAtTheNameRequestWritesNothing) {
+    save("\r");
+    EXPECT_TRUE(filesHere().empty());
+    EXPECT_EQ(state->currentFileName, "");
+}
+
+TEST_F(FileDialogs, RefusedNamesTakeTheInvalidNamePath) {
+    fs::create_directory("sub");
+    fs::create_directory("ADIR.FLD");
+    for (const char* name : {"../OUT", "sub/IN", "..", "TOOLONGNA", "x.y", "a b", "adir", "/tmp/x"}) {
+        t.console.clearScreen();
+        EXPECT_THROW(save(std::string(name) + "\r\r"), ReturnToMainMenu) << name;
+        EXPECT_NE(rowHolding("                Not a valid file name. <ENTER> ?"), 0) << name << "\n" << t.dump();
+        EXPECT_EQ(state->currentFileName, "") << name;
+    }
+    EXPECT_EQ(filesHere(), (std::set<std::string>{"sub", "ADIR.FLD"}));
+    EXPECT_TRUE(fs::is_empty("sub"));
+    EXPECT_FALSE(fs::exists("../OUT.FLD"));
+}
+
+TEST_F(FileDialogs, SaveThatCannotCreateItsTemporaryFileKeepsTheOldFile) {
+    writeBytes("SMITH.FLD", ExampleFile);
+    // A folder where the temporary file belongs makes the write fail, for root too.
+    fs::create_directory(screenkit::temporaryFileFor("SMITH.FLD"));
+    state->currentFileName = "OLD";
+    givePortfolioOneFund();
+    EXPECT_THROW(save("nsmith\r\r"), ReturnToMainMenu);
+    EXPECT_NE(rowHolding("Not a valid file name. <ENTER> ?"), 0) << t.dump();
+    EXPECT_EQ(readBytes("SMITH.FLD"), ExampleFile);
+    EXPECT_EQ(state->currentFileName, "OLD");
+}
+
+TEST_F(FileDialogs, SaveThatFailsPartWayKeepsTheOldFileAndRemovesTheTemporaryOne) {
+    writeBytes("SMITH.FLD", ExampleFile);
+    givePortfolioOneFund();
+    state->portfolio.recordCount = 1000;
+    for (int r = 1; r <= 1000; ++r) state->portfolio.record(r) = {1, 1, 1, 0, 0, 1, "B", "92 02 02"};
+    // A file size limit makes the write fail after its first bytes, for root as well.
+    struct rlimit previous {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previous), 0);
+    const auto previousSignal = signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = previous;
+    small.rlim_cur = 100;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    EXPECT_THROW(save("smith\r\r"), ReturnToMainMenu);
+    setrlimit(RLIMIT_FSIZE, &previous);
+    signal(SIGXFSZ, previousSignal);
+    EXPECT_NE(rowHolding("Not a valid file name. <ENTER> ?"), 0) << t.dump();
+    EXPECT_EQ(readBytes("SMITH.FLD"), ExampleFile);
+    EXPECT_EQ(filesHere(), (std::set<std::string>{"SMITH.FLD"}));
+}
+
+TEST_F(FileDialogs, SavedFileLoadsBackUnchanged) {
+    auto& p = state->portfolio;
+    p.fundCount = 2;
+    p.fund(1) = {"Alpha", " 1"};
+    p.fund(2) = {"Smith, Jones & Co.", " 2"};
+    p.recordCount = 2;
+    p.record(1) = {2, 10, -100, 50, 0, -950, "S", "92 05 10"};
+    p.record(2) = {1, 0, 0, 0, 100, -100, "D", "92 06 01"};
+    save("book\r");
+    auto reloaded = std::make_unique<FundbookState>(t.console);
+    reloaded->menuChoice = 1;
+    t.backend.type("BOOK\r");
+    fundbook::loadPortfolioFile(*reloaded);
+    EXPECT_EQ(reloaded->portfolio, p);
+}
