@@ -92,8 +92,11 @@ float readEntry(FinplanState& state, int row, const std::string& picture) {
 std::int16_t readVariable(FinplanState& state) {
     state.console.locate(8, EntryColumn);
     const float entered = screenkit::readNumberField(state);
-    const float rounded = std::nearbyint(entered);
-    if (!(rounded >= -32768.0f && rounded <= 32767.0f)) screenkit::raiseError(state, screenkit::ErrorOverflow);
+    float rounded = std::nearbyint(entered);
+    if (!(rounded >= -32768.0f && rounded <= 32767.0f)) {
+        screenkit::raiseError(state, screenkit::ErrorOverflow);
+        rounded = 0;  // only if the handler lets the entry go on
+    }
     const auto variable = static_cast<std::int16_t>(rounded);
     state.console.locate(8, EntryColumn);
     state.console.printLine(formatPicture(YearsPicture, {static_cast<float>(variable)}));

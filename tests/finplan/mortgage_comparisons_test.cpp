@@ -220,6 +220,7 @@ TEST_F(Comparisons, ArithmeticErrorsGoToTheHandler) {
         {"rate stepped to zero: payment 0/0", "100000\r1\r25\r2\r-1\r"},
         {"years stepped to zero: payment infinite", "100000\r10\r2\r3\r-1\r"},
         {"negative base under the sixth root", "100000\r-500\r25\r1\r0\r"},
+        {"variable beyond a whole number's range", "100000\r10\r25\r40000\r"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -208,6 +208,20 @@ TEST_F(Schedule, ClosingPromptReturnsWithTheWholeWindow) {
     EXPECT_EQ(t.console.windowBottom(), 25);
 }
 
+TEST_F(Schedule, WholeYearsEndAtTheLastPause) {
+    ASSERT_TRUE(run(finplan::loanPayments, "\r10000\r12\r36\r   "));
+    EXPECT_EQ(t.backend.keysLeft(), 0u);
+    EXPECT_EQ(t.console.windowBottom(), 25);
+}
+
+TEST_F(Schedule, PrinterFaultGoesToTheHandler) {
+    t.backend.printerFails = true;
+    EXPECT_THROW(run(finplan::mortgageMenu, canadian("Y", "100000\r10\r25\r") + "\r"), screenkit::ReturnToMainMenu);
+    EXPECT_EQ(t.backend.keysLeft(), 0u);
+    EXPECT_EQ(t.console.windowTop(), 1);
+    EXPECT_EQ(t.console.windowBottom(), 25);
+}
+
 TEST_F(Schedule, TermsOfPartYearsAndPartMonths) {
     struct Case {
         const char* name;
