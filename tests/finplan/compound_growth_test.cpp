@@ -56,7 +56,7 @@ TEST_F(CompoundGrowth, ResultScreenLayout) {
     EXPECT_EQ(row(3), "       │   Calculates annual compound interest and/or growth rate     │");
     EXPECT_EQ(row(6), " Cost of investment ...................      $1,000.00");
     EXPECT_EQ(row(8), " Present/Future value of investment ...      $2,000.00");
-    EXPECT_EQ(row(10), " Number of years investment held ......          5.00");
+    EXPECT_EQ(row(10), " Number of years investment held ......           5.00");
     EXPECT_EQ(row(13), "");
     EXPECT_EQ(row(14), "    # of              Initial         Compounded         Current/Future");
     EXPECT_EQ(row(15), "    Years                Cost        Annual Rate                  Value");
