@@ -1,5 +1,6 @@
 #include "fundbook/fund_names.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <string>
@@ -20,8 +21,9 @@ std::string arrowHints() {
 // Shell sort over the names. `marked` is the position of an entry being deleted, which
 // ranks after every name whatever its text; 0 when none.
 void sortFundTable(Portfolio& portfolio, int marked) {
-    const int n = portfolio.funds();
-    const int records = portfolio.recordsHeld();
+    // The counts never exceed the tables; a damaged count must not take the sort beyond them.
+    const int n = std::min(portfolio.funds(), MaxFunds);
+    const int records = std::min(portfolio.recordsHeld(), MaxRecords);
     for (int gap = n / 2; gap > 0; gap /= 2) {
         for (int i = gap; i <= n - 1; ++i) {
             for (int j = i - gap + 1; j >= 1; j -= gap) {

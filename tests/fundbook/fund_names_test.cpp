@@ -265,7 +265,7 @@ TEST(FundPicker, BeepsAtBothEnds) {
     EXPECT_EQ(fundbook::pickFund(s.state, false), 15);
     EXPECT_EQ(s.t.backend.beeps, 1);
     EXPECT_EQ(s.colors(19, 3), Blinking);
-    EXPECT_EQ(s.colors(5, 42), Normal);
+    EXPECT_EQ(s.colors(18, 3), Normal);
 
     FundbookScreen top;
     top.addFunds({"Alpha", "Beta"});
