@@ -167,6 +167,15 @@ TEST_F(SavingsGrowth, OverflowGoesToTheErrorHandler) {
     }
 }
 
+TEST_F(SavingsGrowth, PrinterFailureGoesToTheErrorHandler) {
+    t.backend.printerFails = true;
+    t.backend.type("y\r1000\r1000\r20\r25\r\r\r");
+    EXPECT_THROW(finplan::savingsGrowthCalculator(state), screenkit::ReturnToMainMenu);
+    EXPECT_EQ(t.backend.keysLeft(), 0u);  // the handler took Enter at its printer message
+    EXPECT_EQ(t.console.windowTop(), 1);
+    EXPECT_EQ(t.console.windowBottom(), 25);
+}
+
 TEST(SavingsFutureValue, SampleColumnsOfTheComparisons) {
     testing_support::ScriptedConsole t;
     finplan::FinplanState state{t.console};
