@@ -135,7 +135,7 @@ TEST_F(SavingsGrowth, PrintoutFollowsTheScreen) {
         tableRow("1", "1,000.00", "200.00", "1,200.00"),
         tableRow("2", "1,000.00", "440.00", "2,640.00"),
     };
-    ASSERT_EQ(lines.size(), head.size() + 11 + 2 + 0u);
+    ASSERT_EQ(lines.size(), head.size() + 11 + 2);  // years 3 to 13, the rule and the total
     EXPECT_EQ(Strings(lines.begin(), lines.begin() + static_cast<long>(head.size())), head);
     EXPECT_EQ(lines[lines.size() - 2], printerRule());
     EXPECT_EQ(lines.back().substr(0, 9), "    Total");
