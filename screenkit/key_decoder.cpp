@@ -83,7 +83,10 @@ void KeyDecoder::emitUnknown() {
 }
 
 void KeyDecoder::decideSequence() {
-    if (mode_ == Mode::Escape) {
+    if (mode_ == Mode::DiscardCsi) {  // already reported
+        pending_.clear();
+        mode_ = Mode::Ground;
+    } else if (mode_ == Mode::Escape) {
         emit(keys::Escape);  // nothing followed: the Escape key itself
         pending_.clear();
         mode_ = Mode::Ground;
@@ -148,7 +151,11 @@ void KeyDecoder::decodeByte(unsigned char byte) {
                 finishCsi();
             } else if (isCsiParameter(byte) || isCsiIntermediate(byte)) {
                 pending_.push_back(static_cast<char>(byte));
-                if (pending_.size() > MaxSequenceLength) emitUnknown();
+                if (pending_.size() > MaxSequenceLength) {
+                    emitUnknown();
+                    mode_ = Mode::DiscardCsi;  // the rest of it, up to its last byte, goes too
+                    pending_.assign(1, static_cast<char>(Esc));
+                }
             } else {
                 emitUnknown();
                 decodeByte(byte);
@@ -175,6 +182,17 @@ void KeyDecoder::decodeByte(unsigned char byte) {
                 pending_.push_back(static_cast<char>(byte));  // old xterms put a modifier here
             } else {
                 emitUnknown();
+                decodeByte(byte);
+            }
+            return;
+
+        case Mode::DiscardCsi:
+            if (isFinal(byte) || byte == '$') {
+                pending_.clear();
+                mode_ = Mode::Ground;
+            } else if (!isCsiParameter(byte) && !isCsiIntermediate(byte)) {
+                pending_.clear();
+                mode_ = Mode::Ground;
                 decodeByte(byte);
             }
             return;

@@ -36,7 +36,7 @@ private:
     void emit(std::string key) { keys_.push_back(std::move(key)); }
     void emitUnknown();
 
-    enum class Mode { Ground, Escape, Csi, CsiLinuxFunction, Ss3, Utf8 };
+    enum class Mode { Ground, Escape, Csi, CsiLinuxFunction, Ss3, Utf8, DiscardCsi };
     Mode mode_ = Mode::Ground;
     std::string pending_;       // bytes of the unfinished sequence
     std::size_t utf8Needed_ = 0;

@@ -330,7 +330,7 @@ std::string TerminalBackend::readKey(int timeoutMs) {
             }
         }
         const int left = std::max(timeoutMs - millisecondsSince(start), 0);
-        int wait = tooSmall_ ? -1 : left;
+        int wait = left;
         const int decide = decoder_.msUntilDecided();
         if (decide >= 0) wait = wait < 0 ? decide : std::min(wait, decide);
 
@@ -344,7 +344,7 @@ std::string TerminalBackend::readKey(int timeoutMs) {
             // Only time spent waiting with no byte arriving decides a lone Escape.
             decoder_.elapse(millisecondsSince(pollStart));
         }
-        if (!decoder_.hasKey() && !tooSmall_ && millisecondsSince(start) >= timeoutMs &&
+        if (!decoder_.hasKey() && millisecondsSince(start) >= timeoutMs &&
             (fds[1].revents & POLLIN) == 0)
             return {};
     }
