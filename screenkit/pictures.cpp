@@ -1,5 +1,6 @@
 #include "screenkit/pictures.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -22,14 +23,32 @@ void stripTrailingZeros(Decimal& d) {
     if (d.digits.empty()) d.pointPos = 0;
 }
 
+// Enough significant digits to hold every digit of |value| exactly: a binary value with f
+// fractional bits has f decimal places, so asking for more costs time and shows only zeros.
+int exactPrecision(double magnitude) {
+    int exponent = 0;
+    const double mantissa = std::frexp(magnitude, &exponent);  // magnitude = mantissa x 2^exponent
+    auto bits = static_cast<std::uint64_t>(std::ldexp(mantissa, 53));
+    int fractionBits = 53 - exponent;
+    while (fractionBits > 0 && (bits & 1) == 0) {
+        bits >>= 1;
+        --fractionBits;
+    }
+    // Digits before the point (at most), plus one per fractional bit.
+    const int integerDigits = static_cast<int>(std::ceil(exponent * 0.30103)) + 1;
+    const int digits = integerDigits + std::max(fractionBits, 0);
+    return std::clamp(digits + 2, 20, 800);
+}
+
 // The exact decimal expansion of |value|. glibc's to_chars prints every digit of the binary
-// value exactly when asked for enough of them (a double never needs more than 767).
+// value exactly when asked for enough of them.
 Decimal exactDecimal(double value) {
     Decimal d;
     const double magnitude = std::fabs(value);
     if (magnitude == 0) return d;
     char buffer[1024];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific, 800);
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific,
+                                      exactPrecision(magnitude));
     const std::string_view text(buffer, static_cast<std::size_t>(result.ptr - buffer));
     const auto e = text.find('e');
     d.digits.push_back(text[0]);

@@ -1,0 +1,52 @@
+// How long the number pictures take for one report line, and the flash's 2000 writes.
+#include <benchmark/benchmark.h>
+
+#include "screenkit/pictures.h"
+#include "screenkit/program_state.h"
+#include "screenkit/prompts.h"
+#include "screenkit/scripted_backend.h"
+
+namespace {
+
+void FundbookReportLine(benchmark::State& state) {
+    float shares = 1500.25f;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(screenkit::formatPicture(
+            "        ###,###.####  #,###,###.## #,###.##  #,###,###.##  #,###,###.##  ###.#",
+            {shares, 15000.5f, 10.005f, -18000.75f, 0.0f, 99.95f}));
+        shares += 0.25f;
+    }
+}
+BENCHMARK(FundbookReportLine);
+
+void FinplanScheduleLine(benchmark::State& state) {
+    double balance = 100000.0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(screenkit::formatPicture(
+            "    ###          #,###,###.##         ##,###,###.##        #,###,####.##",
+            {12.0f, balance / 3.0, balance * 0.0712345, balance}));
+        balance += 1.37;
+    }
+}
+BENCHMARK(FinplanScheduleLine);
+
+void NumberToTextDouble(benchmark::State& state) {
+    double value = 1.0 / 3.0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(screenkit::numberToText(value));
+        value *= 1.0001;
+    }
+}
+BENCHMARK(NumberToTextDouble);
+
+void FlashInstructionCarriedOut(benchmark::State& state) {
+    screenkit::ScriptedBackend backend;
+    screenkit::Console console(backend);
+    screenkit::ProgramState program(console, screenkit::Program::Fundbook);
+    for (auto _ : state) screenkit::flashInstructionCarriedOut(program);
+}
+BENCHMARK(FlashInstructionCarriedOut);
+
+}  // namespace
+
+BENCHMARK_MAIN();
