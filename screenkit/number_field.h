@@ -6,6 +6,8 @@
 namespace screenkit {
 
 // fundbook refuses "-"; finplan takes one as the first character.
+// A number beyond single precision is raised as an overflow; if the handler goes on, the
+// largest single of that sign is returned.
 float readNumberField(ProgramState& state);
 
 }  // namespace screenkit
