@@ -1,0 +1,51 @@
+// The terminal key decoder on arbitrary byte streams and pauses. Every key it gives is
+// in the console's key form, an unfinished sequence is always decided once enough time
+// passes, and no input makes it hold keys it never hands out.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "fuzz_check.h"
+#include "screenkit/key_decoder.h"
+
+namespace {
+
+void checkKey(const std::string& key) {
+    FUZZ_CHECK(key.size() == 1 || (key.size() == 2 && key[0] == '\0'));
+}
+
+void drain(screenkit::KeyDecoder& decoder) {
+    while (decoder.hasKey()) checkKey(decoder.takeKey());
+    FUZZ_CHECK(decoder.takeKey().empty());
+}
+
+void checkWaiting(const screenkit::KeyDecoder& decoder) {
+    const int wait = decoder.msUntilDecided();
+    FUZZ_CHECK(wait >= -1 && wait <= screenkit::KeyDecoder::EscapeTimeoutMs);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    screenkit::KeyDecoder decoder;
+    std::string_view rest(reinterpret_cast<const char*>(data), size);
+    // Chunks: a control byte gives the chunk's length (low 4 bits) and the pause after it
+    // (high 4 bits, in steps of 8 ms), as a terminal delivers reads in pieces.
+    while (!rest.empty()) {
+        const auto control = static_cast<unsigned char>(rest[0]);
+        rest.remove_prefix(1);
+        const std::size_t length = std::min<std::size_t>(control & 0x0f, rest.size());
+        decoder.feed(rest.substr(0, length));
+        rest.remove_prefix(length);
+        checkWaiting(decoder);
+        if (control & 0x10) drain(decoder);
+        decoder.elapse((control >> 4) * 8);
+        checkWaiting(decoder);
+    }
+    drain(decoder);
+    decoder.elapse(screenkit::KeyDecoder::EscapeTimeoutMs);
+    FUZZ_CHECK(decoder.msUntilDecided() == -1);
+    drain(decoder);
+    return 0;
+}
