@@ -1,4 +1,5 @@
 #include "finplan/build_capital.h"
+#include "finplan/finplan_pictures.h"
 
 #include <cmath>
 #include <string>
@@ -16,13 +17,6 @@ namespace {
 constexpr const char* CapitalLabel = " Amount of Capital required ...........";
 constexpr const char* YearsLabel = " At the end of how many years .........";
 constexpr const char* RateLabel = " Annual Interest/Growth Rate in (%) ...";
-constexpr const char* AmountPicture = " $$#,###,###.##";
-constexpr const char* YearsPicture = "             ##";
-constexpr const char* RatePicture = "          ##.##%";
-constexpr const char* RowPicture =
-    "    ###          #,###,###.##         ##,###,###.##        #,###,####.##";
-constexpr const char* TotalPicture =
-    "    Total     $$##,###,###.##        $$#,###,###.##       $$#,###,###.##";
 constexpr const char* ColumnHeader =
     "    Year       Annual Savings       Interest/Growth        Current Value";
 
@@ -34,7 +28,7 @@ float toSingle(FinplanState& state, double value) {
     return screenkit::checkFinite(state, static_cast<float>(value));
 }
 
-float readEntry(FinplanState& state, int row, const char* picture, bool isAmount) {
+float readEntry(FinplanState& state, int row, std::string_view picture, bool isAmount) {
     auto& console = state.console;
     console.locate(row, 40);
     const float typed = screenkit::readNumberField(state);
@@ -112,7 +106,7 @@ void buildCapitalCalculator(FinplanState& state) {
             value = toSingle(state, static_cast<double>(value) + saving + static_cast<double>(interest));
             totalSaved = toSingle(state, static_cast<double>(totalSaved) + saving);
             totalInterest = screenkit::checkFinite(state, totalInterest + interest);
-            const std::string line = screenkit::formatPicture(RowPicture, {year, exactSaving, interestShown, value});
+            const std::string line = screenkit::formatPicture(TableRowPicture, {year, exactSaving, interestShown, value});
             console.printLine(line);
             if (printing) console.printerPrintLine(line);
             if (year / 12.0f == std::floor(year / 12.0f)) screenkit::pressEnterToContinue(state);
@@ -122,7 +116,7 @@ void buildCapitalCalculator(FinplanState& state) {
         }
 
         screenkit::screenRuleLine(state);
-        const std::string total = screenkit::formatPicture(TotalPicture, {totalSaved, totalInterest, value});
+        const std::string total = screenkit::formatPicture(TableTotalPicture, {totalSaved, totalInterest, value});
         console.printLine(total);
         if (printing) {
             screenkit::printerRuleLine(state);

@@ -1,4 +1,5 @@
 #include "finplan/compound_growth.h"
+#include "finplan/finplan_pictures.h"
 
 #include <cmath>
 #include <string>
@@ -13,9 +14,6 @@ namespace finplan {
 
 namespace {
 
-constexpr const char* AmountPicture = " $$#,###,###.##";
-constexpr const char* YearsPicture = "          ##.##";
-constexpr const char* ResultPicture = "    ###        $$#,###,###.##        #,###.####%         $$#,###,###.##";
 
 const ExampleLines& introduction() {
     static const ExampleLines lines = {
@@ -86,7 +84,7 @@ void annualCompoundGrowth(FinplanState& state) {
     console.locate(10, 40);
     const float years = screenkit::readNumberField(state);
     console.locate(10, 40);
-    console.printLine(screenkit::formatPicture(YearsPicture, {years}));
+    console.printLine(screenkit::formatPicture(DecimalTermPicture, {years}));
 
     if (cost == 0 || value == 0 || years == 0) {
         showMissingEntryMessage(state);
@@ -104,7 +102,7 @@ void annualCompoundGrowth(FinplanState& state) {
     console.printLine("    Years                Cost        Annual Rate                  Value ");
     screenkit::screenRuleLine(state);
     console.printLine();
-    console.printLine(screenkit::formatPicture(ResultPicture, {years, cost, growthPercent, value}));
+    console.printLine(screenkit::formatPicture(GrowthRowPicture, {years, cost, growthPercent, value}));
     screenkit::pressEnterToContinue(state);
 }
 

@@ -1,4 +1,5 @@
 #include "finplan/loans.h"
+#include "finplan/finplan_pictures.h"
 
 #include <array>
 #include <string>
@@ -15,12 +16,9 @@ namespace {
 
 using screenkit::formatPicture;
 
-const std::string AmountPicture = " $$#,###,###.##";
-const std::string RatePicture = "          ##.##%";
-const std::string TermPicture = "          ##.##";
 
 // Reads one number at row, column 39 and shows it there through its picture.
-float readEntry(FinplanState& state, int row, const std::string& picture) {
+float readEntry(FinplanState& state, int row, std::string_view picture) {
     state.console.locate(row, 39);
     const float value = screenkit::readNumberField(state);
     state.console.locate(row, 39);
@@ -41,7 +39,7 @@ ScheduleInputs readScheduleInputs(FinplanState& state, std::string_view title,
     ScheduleInputs inputs;
     inputs.amount = static_cast<double>(readEntry(state, 5, AmountPicture));
     inputs.annualRate = readEntry(state, 7, RatePicture);
-    inputs.term = readEntry(state, 9, TermPicture);
+    inputs.term = readEntry(state, 9, DecimalTermPicture);
     return inputs;
 }
 

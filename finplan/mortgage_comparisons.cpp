@@ -1,4 +1,5 @@
 #include "finplan/mortgage_comparisons.h"
+#include "finplan/finplan_pictures.h"
 
 #include <array>
 #include <cmath>
@@ -18,11 +19,6 @@ namespace {
 
 using screenkit::formatPicture;
 
-const std::string AmountPicture = " $$#,###,###.##";
-const std::string RatePicture = "          ##.##%";
-const std::string YearsPicture = "             ##";
-const std::string TablePicture =
-    " ###     ##.##%  $$#,###,###.##  $$###,###.##  $$#,###,###.##   $$#,###,###.##";
 
 constexpr int EntryColumn = 51;
 
@@ -80,7 +76,7 @@ const std::vector<ExampleLines>& examplePages() {
     return pages;
 }
 
-float readEntry(FinplanState& state, int row, const std::string& picture) {
+float readEntry(FinplanState& state, int row, std::string_view picture) {
     state.console.locate(row, EntryColumn);
     const float value = screenkit::readNumberField(state);
     state.console.locate(row, EntryColumn);
@@ -139,7 +135,7 @@ ComparisonEntries drawAndReadEntries(FinplanState& state) {
 void showComparisonTable(FinplanState& state, ComparisonEntries entries) {
     auto& console = state.console;
     if (entries.variable >= 1 && entries.variable <= 3) {
-        const std::string& picture = entries.variable == 1   ? AmountPicture
+        std::string_view picture = entries.variable == 1   ? AmountPicture
                                      : entries.variable == 2 ? RatePicture
                                                              : YearsPicture;
         console.locate(9, EntryColumn);
@@ -164,7 +160,7 @@ void showComparisonTable(FinplanState& state, ComparisonEntries entries) {
         // The total of all payments, cut down to whole cents.
         const double total = screenkit::checkFinite(
             state, std::floor(static_cast<double>(entries.years) * payment * 1200.0) / 100.0);
-        console.printLine(formatPicture(TablePicture, {entries.years, entries.annualRate, entries.amount, payment,
+        console.printLine(formatPicture(ComparisonRowPicture, {entries.years, entries.annualRate, entries.amount, payment,
                                                        total - entries.amount, total}));
         switch (entries.variable) {
             case 1: entries.amount += static_cast<double>(entries.increment); break;

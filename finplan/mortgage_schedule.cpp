@@ -1,4 +1,5 @@
 #include "finplan/mortgage_schedule.h"
+#include "finplan/finplan_pictures.h"
 
 #include <cctype>
 #include <cmath>
@@ -16,15 +17,8 @@ using screenkit::formatPicture;
 
 const std::string LoanHeading = "    Loan Amount            Interest Rate                  Term in Months";
 const std::string MortgageHeading = "    Mortgage Amount        Interest Rate                   Term in Years";
-const std::string ValuesPicture = " $$#,###,###.##                   ##.##%                           ##.##";
 const std::string PaymentLabel = " Blended Monthly Payments of Principal + Interest  =";
-const std::string AmountPicture = " $$#,###,###.##";
-const std::string YearsInterestPicture = " Total Interest Paid over ##.## Years at ##.##%    =  $$#,###,##.##";
-const std::string MonthsInterestPicture = " Total Interest Paid over ### Months at ##.##%     =  $$#,###,##.##";
 const std::string ColumnHeading = "    Month            Interest             Principal              Balance";
-const std::string MonthPicture = "    ###          #,###,###.##         ##,###,###.##        #,###,####.##";
-const std::string YearTotalPicture = "    Total     $$##,###,###.##        $$#,###,###.##       $$#,###,###.##";
-const std::string ClosingTotalPicture = "    Total      $$#,###,###.##        $$#,###,###.##";
 const std::string ContinuePrompt = " Press <ENTER> to Continue or E)nd ";
 
 std::string printedTitle(ScheduleKind kind) {
@@ -121,7 +115,7 @@ void showSchedule(FinplanState& state, ScheduleKind kind, const ScheduleInputs& 
     const std::string heading = loan ? LoanHeading : MortgageHeading;
     console.printLine(heading);
     screenkit::screenRuleLine(state);
-    const std::string values = formatPicture(ValuesPicture, {inputs.amount, inputs.annualRate, inputs.term});
+    const std::string values = formatPicture(ScheduleValuesPicture, {inputs.amount, inputs.annualRate, inputs.term});
     console.printLine(values);
 
     const ScheduleTerms terms = scheduleTerms(kind, inputs);
@@ -180,13 +174,13 @@ void showSchedule(FinplanState& state, ScheduleKind kind, const ScheduleInputs& 
         ledger.balance -= ledger.principal;
         checkLedger(state, ledger);
         showLine(state, printing,
-                 formatPicture(MonthPicture, {month, ledger.interest, ledger.principal, ledger.balance}));
+                 formatPicture(TableRowPicture, {month, ledger.interest, ledger.principal, ledger.balance}));
         ledger.interest = i * ledger.balance;
         ledger.principal = a - ledger.interest;
         if (isTwelfthMonth(month)) {
             // Twelve rows, the rule and this line fill rows 11 to 24 exactly.
             const std::string yearTotal = formatPicture(
-                YearTotalPicture, {ledger.interestToDate, ledger.principalToDate, ledger.balance});
+                TableTotalPicture, {ledger.interestToDate, ledger.principalToDate, ledger.balance});
             screenkit::screenRuleLine(state);
             console.print(yearTotal);
             if (printing) {

@@ -1,4 +1,5 @@
 #include "finplan/net_worth_editor.h"
+#include "finplan/finplan_pictures.h"
 
 #include <algorithm>
 #include <array>
@@ -17,7 +18,6 @@ namespace {
 using screenkit::Console;
 using List = std::array<NetWorthEntry, NetWorthSlots + 1>;
 
-constexpr std::string_view ValuePicture = "#,###,###.##";
 
 struct Editor {
     FinplanState& state;
@@ -48,7 +48,7 @@ struct Editor {
     }
     void printValue(int k) {
         console().locate(slotRow(k), valueColumn(k));
-        console().print(screenkit::formatPicture(ValuePicture, {list[static_cast<std::size_t>(k)].value}));
+        console().print(screenkit::formatPicture(CategoryValuePicture, {list[static_cast<std::size_t>(k)].value}));
     }
 
     void drawCommands() {

@@ -1,4 +1,5 @@
 #include "finplan/net_worth_statement.h"
+#include "finplan/finplan_pictures.h"
 
 #include <algorithm>
 #include <cctype>
@@ -17,10 +18,6 @@ const std::string Heading = "                           STATEMENT OF NET WORTH";
 const std::string HeadingRule = "                           " + std::string(22, '\xC4');
 const std::string ScreenRule = std::string(37, ' ') + std::string(11, '\xC4');
 const std::string PrinterRule = std::string(37, ' ') + std::string(11, '-');
-constexpr std::string_view EntryPicture = "       \\                          \\ #,###,###.##";
-constexpr std::string_view NamePicture = "       \\                          \\";
-constexpr std::string_view TotalPicture = "       Total                      $$#,###,###.##";
-constexpr std::string_view NetWorthPicture = "  NET WORTH   =$$#,###,###.##";
 
 bool isSubTotal(const std::string& name) {
     std::string upper = name;
@@ -59,8 +56,8 @@ struct Statement {
                 printerLine(PrinterRule, countPrinted);
             }
             const std::string line = entry.value != 0
-                                         ? screenkit::formatPicture(EntryPicture, {entry.name, entry.value})
-                                         : screenkit::formatPicture(NamePicture, {entry.name});
+                                         ? screenkit::formatPicture(StatementEntryPicture, {entry.name, entry.value})
+                                         : screenkit::formatPicture(StatementNamePicture, {entry.name});
             console().printLine(line);
             screenkit::pagePause(state, counter, extraLines);
             printerLine(line, countPrinted);
@@ -94,7 +91,7 @@ struct Statement {
         }
         console().setPrintWindow(6, 24);
         const float totalAssets = listPart(sheet.assets, sheet.assetCount, true);
-        const std::string assetsTotalLine = screenkit::formatPicture(TotalPicture, {totalAssets});
+        const std::string assetsTotalLine = screenkit::formatPicture(StatementTotalPicture, {totalAssets});
         console().printLine(ScreenRule);
         console().printLine(assetsTotalLine);
         printerLine(PrinterRule, true);
@@ -117,7 +114,7 @@ struct Statement {
         printerLine("       -----------", false);
         console().setPrintWindow(6, 24);
         const float totalLiabilities = listPart(sheet.liabilities, sheet.liabilityCount, false);
-        const std::string liabilitiesTotalLine = screenkit::formatPicture(TotalPicture, {totalLiabilities});
+        const std::string liabilitiesTotalLine = screenkit::formatPicture(StatementTotalPicture, {totalLiabilities});
         console().printLine(ScreenRule);
         console().printLine(liabilitiesTotalLine);
         const float netWorth = screenkit::checkFinite(state, totalAssets - totalLiabilities);

@@ -1,4 +1,5 @@
 #include "finplan/retirement_income.h"
+#include "finplan/finplan_pictures.h"
 
 #include <array>
 #include <cmath>
@@ -14,13 +15,6 @@ namespace finplan {
 
 namespace {
 
-constexpr const char* AmountPicture = " $$#,###,###.##";
-constexpr const char* RatePicture = "          ##.##%";
-constexpr const char* TermPicture = "             ##";
-constexpr const char* RowPicture =
-    "    ###          #,###,###.##         ##,###,###.##        #,###,####.##";
-constexpr const char* TotalPicture =
-    "    Total     $$##,###,###.##        $$#,###,###.##       $$#,###,###.##";
 constexpr const char* ColumnHeader =
     "    Year      Interest/Growth         Annual Income        Current Value ";
 
@@ -30,7 +24,7 @@ constexpr std::array<const char*, 4> EntryLabels = {
     " Annual Income Withdrawn as (%) of Current Value ...",
     " Term in Years .....................................",
 };
-constexpr std::array<const char*, 4> EntryPictures = {AmountPicture, RatePicture, RatePicture, TermPicture};
+constexpr std::array<std::string_view, 4> EntryPictures = {AmountPicture, RatePicture, RatePicture, YearsPicture};
 
 const ExampleLines& introduction() {
     static const ExampleLines lines = {
@@ -135,7 +129,7 @@ void retirementIncomeCalculator(FinplanState& state) {
             lastValueShown = currentValue;
             totalInterest = screenkit::checkFinite(state, totalInterest + interestShown);
             const std::string line =
-                screenkit::formatPicture(RowPicture, {year, interestShown, incomeShown, currentValue});
+                screenkit::formatPicture(TableRowPicture, {year, interestShown, incomeShown, currentValue});
             console.printLine(line);
             if (printing) console.printerPrintLine(line);
 
@@ -154,7 +148,7 @@ void retirementIncomeCalculator(FinplanState& state) {
 
         screenkit::screenRuleLine(state);
         if (printing) screenkit::printerRuleLine(state);
-        const std::string total = screenkit::formatPicture(TotalPicture, {totalInterest, totalIncome, lastValueShown});
+        const std::string total = screenkit::formatPicture(TableTotalPicture, {totalInterest, totalIncome, lastValueShown});
         console.printLine(total);
         if (printing) {
             console.printerPrintLine(total);

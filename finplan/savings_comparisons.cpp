@@ -1,4 +1,5 @@
 #include "finplan/savings_comparisons.h"
+#include "finplan/finplan_pictures.h"
 
 #include <array>
 #include <cmath>
@@ -13,9 +14,6 @@ namespace finplan {
 
 namespace {
 
-constexpr const char* AmountPicture = " $$#,###,###.##";
-constexpr const char* RatePicture = "          ##.##%";
-constexpr const char* TermPicture = "             ##";
 constexpr unsigned char BoxHorizontal = 196;
 
 constexpr std::array<const char*, 5> FigureLabels = {
@@ -25,8 +23,8 @@ constexpr std::array<const char*, 5> FigureLabels = {
     " Term in Years ..............................",
     " Adjust for Annual Inflation Rate (%) .......",
 };
-constexpr std::array<const char*, 5> FigurePictures = {AmountPicture, AmountPicture, RatePicture,
-                                                       TermPicture, RatePicture};
+constexpr std::array<std::string_view, 5> FigurePictures = {AmountPicture, AmountPicture, RatePicture,
+                                                       YearsPicture, RatePicture};
 
 screenkit::PictureValue figureValue(std::size_t index, float typed) {
     if (index < 2) return static_cast<double>(typed);
@@ -87,7 +85,7 @@ void savingsComparisons(FinplanState& state) {
         console.locate(2, 46);
         const float investmentNumber = screenkit::readNumberField(state);
         console.locate(2, 46);
-        console.printLine(screenkit::formatPicture(TermPicture, {investmentNumber}));
+        console.printLine(screenkit::formatPicture(YearsPicture, {investmentNumber}));
         std::array<float, 5> typed{};
         for (std::size_t i = 0; i < typed.size(); ++i) {
             const int row = 4 + static_cast<int>(i);
@@ -112,14 +110,14 @@ void savingsComparisons(FinplanState& state) {
         console.print(blanks);
 
         if (const int column = postingColumn(investmentNumber); column != 0) {
-            const auto post = [&](int row, const char* picture, screenkit::PictureValue value) {
+            const auto post = [&](int row, std::string_view picture, screenkit::PictureValue value) {
                 console.locate(row, column);
                 console.printLine(screenkit::formatPicture(picture, {std::move(value)}));
             };
             post(14, AmountPicture, figures.startingAmount);
             post(15, AmountPicture, figures.annualAmount);
             post(16, RatePicture, growthPercent);
-            post(17, TermPicture, figures.term);
+            post(17, YearsPicture, figures.term);
             post(18, RatePicture, inflationPercent);
             post(20, AmountPicture, futureValue);
         }

@@ -1,4 +1,5 @@
 #include "finplan/savings_growth.h"
+#include "finplan/finplan_pictures.h"
 
 #include <array>
 #include <cmath>
@@ -14,13 +15,6 @@ namespace finplan {
 
 namespace {
 
-constexpr const char* AmountPicture = " $$#,###,###.##";
-constexpr const char* RatePicture = "          ##.##%";
-constexpr const char* TermPicture = "             ##";
-constexpr const char* RowPicture =
-    "    ###          #,###,###.##         ##,###,###.##        #,###,####.##";
-constexpr const char* TotalPicture =
-    "    Total     $$##,###,###.##        $$#,###,###.##       $$#,###,###.##";
 constexpr const char* ColumnHeader =
     "    Year    Annual Investment       Interest/Growth        Current Value";
 
@@ -31,8 +25,8 @@ constexpr std::array<const char*, 5> EntryLabels = {
     " Term in Years ..............................",
     " Adjust for Annual Inflation Rate (%) .......",
 };
-constexpr std::array<const char*, 5> EntryPictures = {AmountPicture, AmountPicture, RatePicture,
-                                                      TermPicture, RatePicture};
+constexpr std::array<std::string_view, 5> EntryPictures = {AmountPicture, AmountPicture, RatePicture,
+                                                      YearsPicture, RatePicture};
 
 const ExampleLines& introduction() {
     static const ExampleLines lines = {
@@ -223,7 +217,7 @@ void savingsGrowthCalculator(FinplanState& state) {
             lastValueShown = year.currentValue;
             totalGrowth = screenkit::checkFinite(state, totalGrowth + growthShown);
             const std::string line =
-                screenkit::formatPicture(RowPicture, {yearNumber, year.investment, growthShown, year.currentValue});
+                screenkit::formatPicture(TableRowPicture, {yearNumber, year.investment, growthShown, year.currentValue});
             console.printLine(line);
             if (printing) console.printerPrintLine(line);
             previousValue = year.currentValue;
@@ -233,7 +227,7 @@ void savingsGrowthCalculator(FinplanState& state) {
 
         screenkit::screenRuleLine(state);
         if (printing) screenkit::printerRuleLine(state);
-        const std::string total = screenkit::formatPicture(TotalPicture, {totalInvested, totalGrowth, lastValueShown});
+        const std::string total = screenkit::formatPicture(TableTotalPicture, {totalInvested, totalGrowth, lastValueShown});
         console.printLine(total);
         if (printing) {
             console.printerPrintLine(total);
