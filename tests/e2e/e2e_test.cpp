@@ -270,7 +270,7 @@ TEST(EndToEnd, SignalsGiveTheTerminalBack) {
     }
 }
 
-TEST(EndToEnd, CtrlCIsAKeyCtrlLAndResizeRepaint) {
+TEST(EndToEnd, ControlKeysAndResize) {
     ProgramOnPty program(FUNDBOOK_BINARY);
     ASSERT_TRUE(program.started());
     ASSERT_TRUE(program.waitForRow(3, TitleRow3)) << program.dump();
@@ -288,6 +288,13 @@ TEST(EndToEnd, CtrlCIsAKeyCtrlLAndResizeRepaint) {
     program.resize(80, 25);
     ASSERT_TRUE(program.waitForRow(3, FundbookMenuRow3)) << "the screen is back when the terminal is large\n"
                                                          << program.dump();
+
+    // Ctrl-Z gives the terminal back and suspends; here, with no shell to stop it for
+    // (the program leads its own session), it goes on at once: raw mode and a full repaint.
+    program.scribble("\x1b[0m\x1b[2J");
+    program.send("\x1a");
+    ASSERT_TRUE(program.waitForRow(3, FundbookMenuRow3)) << program.dump();
+    EXPECT_EQ(program.mode().c_lflag & (ECHO | ICANON), 0u);
 
     program.send("\x1b[B");
     ASSERT_TRUE(program.waitUntil([&] { return program.rowBlinks(10) && !program.rowBlinks(7); })) << program.dump();
