@@ -77,6 +77,7 @@ void FrameEncoder::encode(const Screen& screen, int cursorRow, int cursorColumn,
         // Clear in the terminal's own colours: what lies beyond 80 x 25 stays plain.
         out += "\x1b[0m\x1b[2J";
         forgetTerminalState();
+        cursorShown_ = true;  // unknown: hidden below for sure, and shown again if wanted
     }
     for (int r = 1; r <= ScreenRows; ++r) {
         for (int c = 1; c <= ScreenColumns; ++c) {
@@ -99,7 +100,7 @@ void FrameEncoder::encode(const Screen& screen, int cursorRow, int cursorColumn,
     valid_ = true;
     if (cursorVisible) {
         moveTo(cursorRow, cursorColumn, out);
-        if (!cursorShown_) out += "\x1b[?25h";
+        if (!cursorShown_ || full) out += "\x1b[?25h";
         cursorShown_ = true;
     } else if (cursorShown_) {
         out += "\x1b[?25l";

@@ -273,6 +273,10 @@ void TerminalBackend::checkSize() {
 }
 
 void TerminalBackend::repaintAll() {
+    if (tooSmall_) {
+        writeAll(TooSmallMessage);
+        return;
+    }
     encoder_.invalidate();
     drawLatest();
 }

@@ -91,7 +91,7 @@ TEST_F(TerminalOutput, SetUpFramesAndTearDownByteForByte) {
     backend.present(screen, 1, 1, false);
     std::string expected = "\x1b[?1049h\x1b[?25l";             // alternate screen, cursor off
     expected += "\x1b[0m\x1b[2J";                              // first frame: clear, then every cell
-    expected += "\x1b[1;1H\x1b[0;30;46mA\x1b[37;40m" + blanks(79);
+    expected += "\x1b[?25l\x1b[1;1H\x1b[0;30;46mA\x1b[37;40m" + blanks(79);
     for (int r = 2; r <= 24; ++r) expected += "\x1b[" + std::to_string(r) + ";1H" + blanks(80);
     expected += "\x1b[25;1H" + blanks(79) + "\x1b[97;41;5m\xe2\x96\x91";
     EXPECT_EQ(printable(pty.output()), printable(expected));
@@ -152,7 +152,7 @@ TEST_F(TerminalOutput, KeysControlKeysAndSignals) {
     pty.type("\x0c" "7");
     EXPECT_EQ(backend.readKey(2000), "7");
     const std::string repaint = pty.output();
-    EXPECT_EQ(repaint.rfind("\x1b[0m\x1b[2J\x1b[1;1H", 0), 0u) << printable(repaint.substr(0, 40));
+    EXPECT_EQ(repaint.rfind("\x1b[0m\x1b[2J\x1b[?25l\x1b[1;1H", 0), 0u) << printable(repaint.substr(0, 40));
 
     // A terminal too small gets a message instead of the screen, and the screen back when large.
     pty.resize(70, 20);
