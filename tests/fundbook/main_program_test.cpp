@@ -102,9 +102,9 @@ TEST(FundbookMain, YesEndsTheProgram) {
         Session s;
         s.state.portfolio.recordCount = 1;
         s.t.backend.type("x0n");                      // back to the menu first
-        s.t.backend.press(keys::Down);                // the pointer starts afresh on position 1
+        // The pointer starts afresh on position 1; eight steps down reach the last, 0.
         for (int i = 0; i < 8; ++i) s.t.backend.press(keys::Down);
-        s.t.backend.type("\r");                       // Enter on the last position is 0
+        s.t.backend.type("\r");
         s.t.backend.type(answer);
         EXPECT_EQ(s.run(), 0) << answer;
         expectClearedWhiteOnBlack(s);
