@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include <string>
 #include <vector>
 
@@ -120,6 +122,46 @@ TEST(KeyDecoder, JoinsSequencesThatArriveInPieces) {
         decoder.elapse(KeyDecoder::EscapeTimeoutMs / 2);
     }
     EXPECT_EQ(drain(decoder), std::vector<std::string>{keys::Up});
+}
+
+TEST(KeyDecoder, AnyStreamCutAnywhereGivesTheSameKeys) {
+    const std::vector<std::pair<std::string, std::string>> pieces = {
+        {"\x1b[A", keys::Up},        {"\x1b[6~", keys::PageDown}, {"\x1bOH", keys::Home},
+        {"\x1b[[B", keys::function(2)}, {"\x1b[1;5C", keys::Right}, {"\x1b[99~", Unknown},
+        {"\xc3\xa9", "\x82"},        {"7", "7"},                  {"\r\n", keys::Enter},
+        {"\x7f", keys::Backspace},    {"\xe2\x82\xac", Unknown}};
+    std::mt19937 random(20261220);
+    for (int round = 0; round < 500; ++round) {
+        std::string stream;
+        std::vector<std::string> expected;
+        for (int i = 0; i < 12; ++i) {
+            const auto& [bytes, key] = pieces[random() % pieces.size()];
+            stream += bytes;
+            expected.push_back(key);
+        }
+        KeyDecoder decoder;
+        for (std::size_t at = 0; at < stream.size();) {
+            const std::size_t length = 1 + random() % 4;
+            decoder.feed(stream.substr(at, length));
+            decoder.elapse(static_cast<int>(random() % KeyDecoder::EscapeTimeoutMs));
+            at += length;
+        }
+        decoder.elapse(KeyDecoder::EscapeTimeoutMs);
+        ASSERT_EQ(drain(decoder), expected) << show({stream});
+    }
+    // Garbage never gives anything but one character or character 0 and a scan code.
+    for (int round = 0; round < 200; ++round) {
+        KeyDecoder decoder;
+        for (int i = 0; i < 64; ++i) {
+            decoder.feed(std::string(1, static_cast<char>(random() % 256)));
+            if (random() % 8 == 0) decoder.elapse(KeyDecoder::EscapeTimeoutMs);
+        }
+        decoder.elapse(KeyDecoder::EscapeTimeoutMs);
+        for (const std::string& key : drain(decoder)) {
+            ASSERT_TRUE(key.size() == 1 ? key[0] != '\0' : key.size() == 2 && key[0] == '\0') << show({key});
+        }
+        EXPECT_EQ(decoder.msUntilDecided(), -1);
+    }
 }
 
 TEST(KeyDecoder, DecidesALoneEscapeAfterTheTimeout) {
