@@ -1,0 +1,84 @@
+// finplan driven by long random key streams: it never crashes or hangs, the screen keeps
+// valid colours, and the net worth statement keeps its shape after every key. A failure
+// names its seed; NESTEGG_STORM_SEED=<seed> replays it alone.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <sstream>
+
+#include "finplan/finplan_state.h"
+#include "finplan/net_worth_file.h"
+#include "support/key_storm.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+using finplan::NetWorthSheet;
+
+bool isWhole(float value) { return std::floor(value) == value; }
+
+std::string listFault(const char* list, float count, const std::array<finplan::NetWorthEntry, 32>& slots) {
+    std::ostringstream out;
+    if (!isWhole(count) || count < 0 || count > finplan::MaxNetWorthEntries) {
+        out << list << " count " << count;
+        return out.str();
+    }
+    for (std::size_t i = 1; i < slots.size(); ++i)
+        if (!std::isfinite(slots[i].value)) {
+            out << list << " " << i << " holds " << slots[i].value;
+            return out.str();
+        }
+    return {};
+}
+
+// What must hold of the statement whenever the program waits for a key.
+std::string sheetFault(const NetWorthSheet& sheet) {
+    std::string fault = listFault("asset", sheet.assetCount, sheet.assets);
+    return fault.empty() ? listFault("liability", sheet.liabilityCount, sheet.liabilities) : fault;
+}
+
+class FinplanKeyStorm : public testing_support::InTempFolder {};
+
+TEST_F(FinplanKeyStorm, RandomKeysLeaveTheProgramAndStatementSound) {
+    const auto plan = testing_support::stormPlan({1989, 20261220, 424242, 7}, 200000);
+    long keys = 0;
+    std::set<char> reached;
+    for (const std::uint64_t seed : plan.seeds) {
+        testing_support::StormBackend backend(seed, plan.keysPerSeed, "0 .. End Program");
+        int runs = 0;
+        try {
+            // 0 at the main menu ends the program; it is run again, on the data it held,
+            // until the keys are used up.
+            screenkit::Console console(backend);
+            auto state = std::make_unique<finplan::FinplanState>(console);
+            state->helpFolders = {NESTEGG_TEST_DATA "/help_documents"};
+            // A statement to start from, also on disk for the load dialog.
+            state->sheet.assetCount = 2;
+            state->sheet.assets[1] = {"House", 150000};
+            state->sheet.assets[2] = {"Savings", 2500.5f};
+            state->sheet.liabilityCount = 1;
+            state->sheet.liabilities[1] = {"Mortgage", 90000};
+            writeBytes("START.BAL", finplan::saveNetWorthFile(state->sheet));
+            for (;; ++runs) {
+                backend.check = [&state] { return sheetFault(state->sheet); };
+                EXPECT_EQ(finplan::runFinplan(*state), 0);
+                backend.check = nullptr;
+            }
+        } catch (const testing_support::StormKeysUsedUp&) {
+        } catch (const testing_support::StormFailure& failure) {
+            ADD_FAILURE() << "seed " << seed << ": " << failure.what();
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << "seed " << seed << ": " << e.what() << " after key " << backend.keysTyped()
+                          << "; the last keys: " << backend.recentKeys();
+        }
+        keys += backend.keysTyped();
+        reached.insert(backend.mainMenuDigits().begin(), backend.mainMenuDigits().end());
+        std::printf("seed %llu: %ld keys, %d restarts, %ld printer failures\n", static_cast<unsigned long long>(seed),
+                    backend.keysTyped(), runs, backend.printerFailures());
+    }
+    EXPECT_GE(keys, 100000L);
+    EXPECT_EQ(std::string(reached.begin(), reached.end()), "0123456789");
+}
+
+}  // namespace

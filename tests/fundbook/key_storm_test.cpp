@@ -1,0 +1,115 @@
+// fundbook driven by long random key streams: it never crashes or hangs, the screen keeps
+// valid colours, and the portfolio keeps its shape after every key. A failure names its
+// seed; NESTEGG_STORM_SEED=<seed> replays it alone.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <sstream>
+
+#include "fundbook/fundbook_state.h"
+#include "fundbook/portfolio_file.h"
+#include "screenkit/pictures.h"
+#include "support/key_storm.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+using fundbook::Portfolio;
+
+bool isWhole(float value) { return std::floor(value) == value; }
+
+// What must hold of the portfolio whenever the program waits for a key.
+std::string portfolioFault(const Portfolio& p) {
+    std::ostringstream out;
+    if (!isWhole(p.fundCount) || p.fundCount < 0 || p.fundCount > fundbook::MaxFunds)
+        out << "fund count " << p.fundCount;
+    else if (!isWhole(p.recordCount) || p.recordCount < 0 || p.recordCount > fundbook::MaxRecords)
+        out << "record count " << p.recordCount;
+    if (!out.str().empty()) return out.str();
+    for (int f = 1; f <= p.funds(); ++f) {
+        if (p.fund(f).numberText != screenkit::numberToText(static_cast<float>(f)))
+            out << "fund " << f << " is numbered \"" << p.fund(f).numberText << "\"";
+        else if (f > 1 && p.fund(f - 1).name > p.fund(f).name)
+            out << "fund " << f - 1 << " \"" << p.fund(f - 1).name << "\" before \"" << p.fund(f).name << "\"";
+        if (!out.str().empty()) return out.str();
+    }
+    for (int r = 1; r <= p.recordsHeld(); ++r) {
+        const float fund = p.record(r).fundNumber;
+        if (!isWhole(fund) || fund < 1 || fund > p.fundCount) {
+            out << "record " << r << " belongs to fund " << fund << " of " << p.fundCount;
+            return out.str();
+        }
+    }
+    return {};
+}
+
+// A portfolio to start from, so that reports, the record editor and the sort have data
+// from the first key on.
+void fillPortfolio(Portfolio& p) {
+    static const char* const names[] = {"ASIA FUND", "BOND INCOME", "GROWTH A", "Money Market", "value & co"};
+    p.fundCount = 5;
+    for (int f = 1; f <= 5; ++f) p.fund(f) = {names[f - 1], screenkit::numberToText(static_cast<float>(f))};
+    p.recordCount = 40;
+    for (int r = 1; r <= 40; ++r) {
+        fundbook::TransactionRecord& record = p.record(r);
+        record.fundNumber = static_cast<float>(1 + r % 5);
+        record.typeCode = std::string(1, "BBSDF"[r % 5]);
+        record.pricePerShare = 10.0f + static_cast<float>(r) * 0.25f;
+        record.shares = record.typeCode == "S" ? -5.0f : 20.0f;
+        record.fees = record.typeCode == "D" ? 0.0f : 1.5f;
+        record.cashDividends = record.typeCode == "D" ? 12.0f : 0.0f;
+        record.bookCost = record.pricePerShare * record.shares + record.fees;
+        record.dateText = "9" + std::to_string(r % 4) + " 0" + std::to_string(1 + r % 9) + " 1" + std::to_string(r % 10);
+    }
+}
+
+class FundbookKeyStorm : public testing_support::InTempFolder {};
+
+TEST_F(FundbookKeyStorm, RandomKeysLeaveTheProgramAndPortfolioSound) {
+    const auto plan = testing_support::stormPlan({1989, 20261220, 424242, 7}, 200000);
+    long keys = 0;
+    std::set<char> reached;
+    for (const std::uint64_t seed : plan.seeds) {
+        testing_support::StormBackend backend(seed, plan.keysPerSeed, "0 .. End Program");
+        int runs = 0;
+        struct {
+            int funds = 0;
+            int records = 0;
+        } most;
+        try {
+            // Typing 0 at the main menu ends the program; it is run again, on the data it
+            // held, until the keys are used up.
+            screenkit::Console console(backend);
+            auto state = std::make_unique<fundbook::FundbookState>(console);
+            state->helpFolders = {NESTEGG_TEST_DATA "/help_documents"};
+            fillPortfolio(state->portfolio);
+            writeBytes("START.FLD", fundbook::savePortfolio(state->portfolio));
+            for (;; ++runs) {
+                backend.check = [&state, &most] {
+                    most.funds = std::max(most.funds, state->portfolio.funds());
+                    most.records = std::max(most.records, state->portfolio.recordsHeld());
+                    return portfolioFault(state->portfolio);
+                };
+                EXPECT_EQ(fundbook::runFundbook(*state), 0);
+                backend.check = nullptr;
+            }
+        } catch (const testing_support::StormKeysUsedUp&) {
+        } catch (const testing_support::StormFailure& failure) {
+            ADD_FAILURE() << "seed " << seed << ": " << failure.what();
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << "seed " << seed << ": " << e.what() << " after key " << backend.keysTyped()
+                          << "; the last keys: " << backend.recentKeys();
+        }
+        keys += backend.keysTyped();
+        reached.insert(backend.mainMenuDigits().begin(), backend.mainMenuDigits().end());
+        std::printf("seed %llu: %ld keys, %d restarts, %ld printer failures, at most %d funds and %d records\n",
+                    static_cast<unsigned long long>(seed), backend.keysTyped(), runs, backend.printerFailures(),
+                    most.funds, most.records);
+    }
+    EXPECT_GE(keys, 100000L);
+    // Every item of the main menu was chosen (9, which has none, too).
+    EXPECT_EQ(std::string(reached.begin(), reached.end()), "0123456789");
+}
+
+}  // namespace
