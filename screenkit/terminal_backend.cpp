@@ -216,7 +216,7 @@ void TerminalBackend::writeAll(std::string_view bytes) {
         if (n < 0 && errno == EINTR) continue;
         if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
             pollfd out{outputFd_, POLLOUT, 0};
-            ::poll(&out, 1, 1000);
+            if (::poll(&out, 1, 1000) <= 0) return;  // a terminal that takes nothing for a second is lost
             continue;
         }
         if (n <= 0) return;  // the terminal is gone; its hang-up ends the program
