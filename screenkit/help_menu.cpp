@@ -66,8 +66,18 @@ std::optional<std::filesystem::path> findHelpDocument(const ProgramState& state,
 }
 
 std::vector<std::filesystem::path> defaultHelpFolders() {
-    return {std::filesystem::path("."), std::filesystem::path(NESTEGG_DATADIR),
-            std::filesystem::path(NESTEGG_SOURCE_DATADIR)};
+    namespace fs = std::filesystem;
+    // An installed copy keeps its documents in ../share/nestegg beside bin/; looking
+    // there first still finds them when the tree was installed under another prefix
+    // than the one it was configured for, or moved.
+    fs::path installed(NESTEGG_DATADIR);
+    std::error_code ec;
+    const fs::path program = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        const fs::path beside = program.parent_path().parent_path() / "share" / "nestegg";
+        if (fs::is_directory(beside, ec)) installed = beside;
+    }
+    return {fs::path("."), installed, fs::path(NESTEGG_SOURCE_DATADIR)};
 }
 
 void helpMenu(ProgramState& state) {
