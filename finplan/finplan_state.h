@@ -13,6 +13,9 @@ struct FinplanState : screenkit::ProgramState {
         : ProgramState(terminal, screenkit::Program::Finplan) {}
 
     NetWorthSheet sheet;
+    // The statement as last loaded or saved: when the program is stopped from outside
+    // holding another, a rescue copy is written.
+    NetWorthSheet storedSheet;
     std::string netWorthList = "1";  // "1" assets, "2" liabilities
 };
 

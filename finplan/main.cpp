@@ -1,4 +1,8 @@
+#include <cstdio>
+#include <string>
+
 #include "finplan/finplan_state.h"
+#include "finplan/rescue_copy.h"
 #include "screenkit/command_line.h"
 #include "screenkit/help_menu.h"
 #include "screenkit/terminal.h"
@@ -8,9 +12,20 @@ int main(int argc, char** argv) {
             argc, argv, "finplan",
             "finplan, the financial calculator: savings, loans, mortgages and a net worth statement."))
         return *status;
-    return screenkit::runInTerminal("finplan", [](screenkit::Console& console) {
+    std::string rescueMessage;
+    const int status = screenkit::runInTerminal("finplan", [&rescueMessage](screenkit::Console& console) {
         finplan::FinplanState state(console);
         state.helpFolders = screenkit::defaultHelpFolders();
-        return finplan::runFinplan(state);
+        try {
+            return finplan::runFinplan(state);
+        } catch (const screenkit::TerminateRequested&) {
+            // Stopped from outside: a statement never saved goes to a rescue file, then
+            // the terminal is given back as on every way out.
+            rescueMessage = finplan::writeRescueCopy(state);
+            throw;
+        }
     });
+    // Said only now, with the terminal back, so that it stays visible.
+    if (!rescueMessage.empty()) std::fputs(rescueMessage.c_str(), stderr);
+    return status;
 }

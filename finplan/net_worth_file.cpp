@@ -49,8 +49,13 @@ screenkit::DataFileKind netWorthFileKind(FinplanState& state) {
         ".BAL",
         1,
         4,
-        [&state](std::string_view content) { return loadNetWorthFile(content, state.sheet); },
+        [&state](std::string_view content) {
+            if (!loadNetWorthFile(content, state.sheet)) return false;
+            state.storedSheet = state.sheet;
+            return true;
+        },
         [&state] { return saveNetWorthFile(state.sheet); },
+        [&state] { state.storedSheet = state.sheet; },
     };
 }
 

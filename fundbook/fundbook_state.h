@@ -11,6 +11,9 @@ struct FundbookState : screenkit::ProgramState {
         : ProgramState(terminal, screenkit::Program::Fundbook) {}
 
     Portfolio portfolio;
+    // The portfolio as last loaded or saved: when the program is stopped from outside
+    // holding another, a rescue copy is written.
+    Portfolio storedPortfolio;
 };
 
 // Title screen, main menu loop and exit; returns the exit status.

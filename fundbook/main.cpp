@@ -1,4 +1,8 @@
+#include <cstdio>
+#include <string>
+
 #include "fundbook/fundbook_state.h"
+#include "fundbook/rescue_copy.h"
 #include "screenkit/command_line.h"
 #include "screenkit/help_menu.h"
 #include "screenkit/terminal.h"
@@ -7,9 +11,20 @@ int main(int argc, char** argv) {
     if (auto status = screenkit::handleCommandLine(
             argc, argv, "fundbook", "fundbook, the fund manager: a portfolio of mutual funds kept in .FLD files."))
         return *status;
-    return screenkit::runInTerminal("fundbook", [](screenkit::Console& console) {
+    std::string rescueMessage;
+    const int status = screenkit::runInTerminal("fundbook", [&rescueMessage](screenkit::Console& console) {
         fundbook::FundbookState state(console);
         state.helpFolders = screenkit::defaultHelpFolders();
-        return fundbook::runFundbook(state);
+        try {
+            return fundbook::runFundbook(state);
+        } catch (const screenkit::TerminateRequested&) {
+            // Stopped from outside: a portfolio never saved goes to a rescue file, then
+            // the terminal is given back as on every way out.
+            rescueMessage = fundbook::writeRescueCopy(state);
+            throw;
+        }
     });
+    // Said only now, with the terminal back, so that it stays visible.
+    if (!rescueMessage.empty()) std::fputs(rescueMessage.c_str(), stderr);
+    return status;
 }

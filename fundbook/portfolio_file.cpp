@@ -84,8 +84,13 @@ screenkit::DataFileKind portfolioFileKind(FundbookState& state) {
         ".FLD",
         1,
         6,
-        [&state](std::string_view content) { return loadPortfolio(content, state.portfolio); },
+        [&state](std::string_view content) {
+            if (!loadPortfolio(content, state.portfolio)) return false;
+            state.storedPortfolio = state.portfolio;
+            return true;
+        },
         [&state] { return savePortfolio(state.portfolio); },
+        [&state] { state.storedPortfolio = state.portfolio; },
     };
 }
 

@@ -330,6 +330,7 @@ void saveDataFileDialog(ProgramState& state, const DataFileKind& kind) {
         return;
     }
     state.currentFileName = upperName;
+    if (kind.saved) kind.saved();
 }
 
 }  // namespace screenkit

@@ -21,6 +21,8 @@ struct DataFileKind {
     // The bytes of the file for the data in memory, end-of-file byte included;
     // empty when the data cannot be written.
     std::function<std::string()> write;
+    // Called once a save has put the whole file on disk (may be empty).
+    std::function<void()> saved = {};
 };
 
 // Lists the folder, asks for a name and reads the file through kind.read. A file

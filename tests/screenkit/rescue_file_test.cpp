@@ -1,0 +1,53 @@
+// The rescue file: the first free RESCUE name, never an existing file replaced.
+#include <gtest/gtest.h>
+
+#include "screenkit/rescue_file.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+using screenkit::writeRescueFile;
+
+class RescueFile : public testing_support::InTempFolder {};
+
+TEST_F(RescueFile, TakesTheFirstFreeNameAndLeavesExistingFilesAlone) {
+    writeBytes("RESCUE.FLD", "older");
+    writeBytes("rescue1.fld", "older, lower case");  // the load dialog's RESCUE1 too
+    const auto written = writeRescueFile(".", ".FLD", "new data");
+    ASSERT_TRUE(written);
+    EXPECT_EQ(written->filename(), "RESCUE2.FLD");
+    EXPECT_EQ(readBytes("RESCUE2.FLD"), "new data");
+    EXPECT_EQ(readBytes("RESCUE.FLD"), "older");
+    EXPECT_EQ(readBytes("rescue1.fld"), "older, lower case");
+
+    const auto next = writeRescueFile(".", ".FLD", "more");
+    ASSERT_TRUE(next);
+    EXPECT_EQ(next->filename(), "RESCUE3.FLD");
+    // Another extension has names of its own.
+    EXPECT_EQ(writeRescueFile(".", ".BAL", "sheet")->filename(), "RESCUE.BAL");
+}
+
+TEST_F(RescueFile, NamesFitTheLoadDialogAndRunOutAfterNinetyNine) {
+    EXPECT_EQ(screenkit::rescueFileName(0, ".BAL"), "RESCUE.BAL");
+    EXPECT_EQ(screenkit::rescueFileName(99, ".FLD"), "RESCUE99.FLD");
+    for (int n = 0; n <= 99; ++n) writeBytes(screenkit::rescueFileName(n, ".FLD"), "taken");
+    EXPECT_FALSE(writeRescueFile(".", ".FLD", "data"));
+    EXPECT_EQ(readBytes("RESCUE99.FLD"), "taken");
+    EXPECT_FALSE(std::filesystem::exists("RESCUE100.FLD"));
+}
+
+TEST_F(RescueFile, DataWithoutAFileFormWriteNothing) {
+    EXPECT_FALSE(writeRescueFile(".", ".FLD", ""));
+    EXPECT_TRUE(std::filesystem::is_empty(folder()));
+}
+
+TEST_F(RescueFile, ReportSaysWhereTheCopyWent) {
+    const std::string report = screenkit::rescueReport("fundbook", "the portfolio", std::filesystem::path("./RESCUE.FLD"));
+    EXPECT_EQ(report, "fundbook: stopped with the portfolio not saved; a rescue copy is in " +
+                          (folder() / "RESCUE.FLD").string() + "\n");
+    EXPECT_EQ(screenkit::rescueReport("finplan", "the net worth statement", std::nullopt),
+              "finplan: stopped with the net worth statement not saved; no rescue copy could be written in the "
+              "current folder\n");
+}
+
+}  // namespace
