@@ -102,7 +102,20 @@ public:
         if (::poll(&in, 1, waitMs) <= 0) return;
         char buffer[8192];
         const ssize_t n = ::read(master_, buffer, sizeof buffer);
-        if (n > 0) vterm_input_write(vt_, buffer, static_cast<std::size_t>(n));
+        if (n <= 0) return;
+        // libvterm 0.1 turns a UTF-8 character split between two writes into U+FFFD:
+        // hold an unfinished character back until the rest of it has been read.
+        carry_.append(buffer, static_cast<std::size_t>(n));
+        std::size_t complete = carry_.size();
+        for (std::size_t back = 1; back <= 3 && back <= carry_.size(); ++back) {
+            const auto byte = static_cast<unsigned char>(carry_[carry_.size() - back]);
+            if ((byte & 0xc0) == 0x80) continue;  // a continuation byte: look further back
+            const std::size_t length = byte >= 0xf0 ? 4 : byte >= 0xe0 ? 3 : byte >= 0xc0 ? 2 : 1;
+            if (length > back) complete = carry_.size() - back;
+            break;
+        }
+        vterm_input_write(vt_, carry_.data(), complete);
+        carry_.erase(0, complete);
     }
 
     // Waits until the condition holds on the emulated screen, up to a generous limit.
@@ -160,8 +173,20 @@ public:
         }
     }
 
+    // Reads output until the program has been quiet for a moment, so that what follows
+    // is not mixed into the middle of a frame.
+    void settle() {
+        for (;;) {
+            pollfd in{master_, POLLIN, 0};
+            if (::poll(&in, 1, 150) <= 0) return;
+            pump(0);
+        }
+    }
     // Line noise or another program writing over the screen.
-    void scribble(const std::string& bytes) { vterm_input_write(vt_, bytes.data(), bytes.size()); }
+    void scribble(const std::string& bytes) {
+        settle();
+        vterm_input_write(vt_, bytes.data(), bytes.size());
+    }
     void resize(unsigned short columns, unsigned short rows) const {
         winsize size{};
         size.ws_col = columns;
@@ -182,6 +207,7 @@ private:
     int slave_ = -1;
     pid_t pid_ = -1;
     bool exited_ = false;
+    std::string carry_;
     VTerm* vt_ = nullptr;
     VTermScreen* screen_ = nullptr;
 };
@@ -298,7 +324,7 @@ TEST(EndToEnd, ControlKeysAndResize) {
 
     program.send("\x1b[B");
     ASSERT_TRUE(program.waitUntil([&] { return program.rowBlinks(10) && !program.rowBlinks(7); })) << program.dump();
-    EXPECT_EQ(program.row(3).rfind(FundbookMenuRow3, 0), 0u);
+    EXPECT_EQ(program.row(3).rfind(FundbookMenuRow3, 0), 0u) << program.dump();
     program.send("0");
     const std::optional<int> status = program.waitForExit();
     ASSERT_TRUE(status);
