@@ -144,4 +144,17 @@ TEST(SamplePortfolio, GuideQuotesTheReportsFigures) {
         if (line.rfind(" TOTALS:", 0) == 0 || line.rfind(" AVERAGE", 0) == 0) totals.push_back(line);
     ASSERT_EQ(totals.size(), 2u);
     for (const auto& line : totals) EXPECT_TRUE(documentHasLine(guide, line)) << "the guide lacks: " << line;
+
+    // The Balanced Income Fund's average cost, quoted in the text on dividends.
+    SampleSession balanced;
+    ASSERT_TRUE(balanced.load());
+    balanced.t.backend.type("Y\r1\r\r");
+    fundbook::showFundTransactions(balanced.state);
+    std::string average;
+    for (const std::string& line : balanced.t.backend.printerLines())
+        if (line.rfind(" AVERAGE", 0) == 0) average = line.substr(line.find('$'));
+    ASSERT_FALSE(average.empty());
+    std::string text;
+    for (const auto& line : guide) text += line + " ";
+    EXPECT_NE(text.find(average + " a share"), std::string::npos) << average;
 }
