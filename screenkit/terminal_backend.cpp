@@ -32,7 +32,7 @@ struct SignalLink {
 SignalLink signalLink;
 
 constexpr std::array<int, 5> RecordedSignals = {SIGINT, SIGTERM, SIGHUP, SIGWINCH, SIGCONT};
-constexpr std::array<int, 5> FatalSignals = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
+constexpr std::array<int, 8> FatalSignals = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL, SIGQUIT, SIGTRAP, SIGSYS};
 
 void writeQuietly(int fd, const char* data, std::size_t size) {
     while (size > 0) {

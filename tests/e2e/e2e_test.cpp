@@ -274,7 +274,7 @@ TEST(EndToEnd, SignalsGiveTheTerminalBack) {
     const struct {
         int signal;
         bool fatal;
-    } cases[] = {{SIGTERM, false}, {SIGHUP, false}, {SIGINT, false}, {SIGSEGV, true}, {SIGABRT, true}};
+    } cases[] = {{SIGTERM, false}, {SIGHUP, false}, {SIGINT, false}, {SIGSEGV, true}, {SIGABRT, true}, {SIGQUIT, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(::strsignal(c.signal));
         ProgramOnPty program(FINPLAN_BINARY);
