@@ -15,7 +15,10 @@ CC=clang CXX=clang++ cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInf
     -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer" \
     -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null
 for t in $TARGETS; do set -- "$@" "fuzz_$t"; done
-cmake --build "$BUILD_DIR" -j "$(nproc)" --target "$@"
+cmake --build "$BUILD_DIR" -j "$(nproc)" --target "$@" >"$BUILD_DIR/build.log" 2>&1 || {
+    cat "$BUILD_DIR/build.log"
+    exit 1
+}
 
 # The targets run side by side, each with its own log; the summary reads the logs.
 for t in $TARGETS; do
@@ -29,6 +32,7 @@ for t in $TARGETS; do
 done
 
 failed=0
+passed=0
 for t in $TARGETS; do
     work="$BUILD_DIR/fuzz-run/$t"
     status=0
@@ -36,10 +40,12 @@ for t in $TARGETS; do
     runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$work/log" | tail -n 1)
     if [ "$status" -eq 0 ]; then
         echo "fuzz_$t: ${runs:-?} executions in ${SECONDS_EACH} s, no fault"
+        passed=$((passed + 1))
     else
-        failed=1
+        failed=$((failed + 1))
         echo "fuzz_$t: FAULT after ${runs:-?} executions (status $status); log $work/log:"
         grep -E "ERROR|check failed|runtime error|SUMMARY|Test unit written" "$work/log" | head -n 20
     fi
 done
-exit "$failed"
+echo "fuzz: $passed passed, $failed failed"
+[ "$failed" -eq 0 ]

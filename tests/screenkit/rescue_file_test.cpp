@@ -1,5 +1,7 @@
 // The rescue file: the first free RESCUE name, never an existing file replaced.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 
 #include "screenkit/rescue_file.h"
 #include "support/temp_folder.h"
@@ -38,6 +40,21 @@ TEST_F(RescueFile, NamesFitTheLoadDialogAndRunOutAfterNinetyNine) {
 
 TEST_F(RescueFile, DataWithoutAFileFormWriteNothing) {
     EXPECT_FALSE(writeRescueFile(".", ".FLD", ""));
+    EXPECT_TRUE(std::filesystem::is_empty(folder()));
+}
+
+TEST_F(RescueFile, FullFileSystemLeavesNoPartFile) {
+    // A file size limit makes the write fail after its first bytes, for root as well.
+    struct rlimit previous {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previous), 0);
+    const auto previousSignal = signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = previous;
+    small.rlim_cur = 10;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const auto written = writeRescueFile(".", ".FLD", std::string(1000, 'x'));
+    setrlimit(RLIMIT_FSIZE, &previous);
+    signal(SIGXFSZ, previousSignal);
+    EXPECT_FALSE(written);
     EXPECT_TRUE(std::filesystem::is_empty(folder()));
 }
 
