@@ -5,8 +5,11 @@
 namespace screenkit {
 
 namespace {
-// Short enough that keys feel instant, long enough that an idle menu costs no CPU.
+// A key wakes the wait at once, so these only bound how often an idle screen wakes:
+// briefly at first, then rarely once nobody has typed for a while.
 constexpr int InkeyWaitMs = 20;
+constexpr int IdleInkeyWaitMs = 250;
+constexpr int BriefWaitsBeforeIdle = 10;
 constexpr int WaitKeyWaitMs = 500;
 constexpr std::size_t MaxLineLength = 255;
 }  // namespace
@@ -102,7 +105,9 @@ void Console::pause(int milliseconds) {
 
 std::string Console::inkey() {
     present();
-    return backend_.readKey(InkeyWaitMs);
+    std::string key = backend_.readKey(emptyInkeys_ < BriefWaitsBeforeIdle ? InkeyWaitMs : IdleInkeyWaitMs);
+    emptyInkeys_ = key.empty() ? emptyInkeys_ + 1 : 0;
+    return key;
 }
 
 std::string Console::waitKey() {

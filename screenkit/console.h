@@ -153,6 +153,7 @@ private:
     int windowBottom_ = 24;
     bool cursorVisible_ = false;
     bool dirty_ = true;
+    int emptyInkeys_ = 0;  // inkey calls in a row that found no key
     int printerColumn_ = 1;
     std::function<void(int)> errorSink_;
 };
