@@ -156,11 +156,20 @@ void nextSavingsYear(FinplanState& state, SavingsYear& year) {
 }
 
 double savingsFutureValue(FinplanState& state, const SavingsFigures& figures) {
+    // A single counts whole years only up to 2^24; past it the year count stands still.
+    constexpr float LastCountableYear = 16777216.0f;
     SavingsYear year = firstSavingsYear(state, figures);
     double futureValue = 0;
     for (float yearNumber = 1; yearNumber <= figures.term; yearNumber += 1) {
+        if (yearNumber >= LastCountableYear) {
+            screenkit::raiseError(state, screenkit::ErrorOverflow);
+            return futureValue;
+        }
         futureValue = year.currentValue;
+        const double inflatedBefore = year.inflatedAnnualAmount;
         nextSavingsYear(state, year);
+        // A year that changes nothing makes every later year the same: the value is known.
+        if (year.currentValue == futureValue && year.inflatedAnnualAmount == inflatedBefore) break;
     }
     return futureValue;
 }

@@ -1,7 +1,8 @@
 #!/bin/sh
 # Builds the fuzz targets with clang, libFuzzer, AddressSanitizer and UndefinedBehaviorSanitizer
 # in build-fuzz/, and runs each for FUZZ_SECONDS (60 unless told) from its seed corpus in
-# fuzz/corpus/. New inputs stay in build-fuzz/; an input that fails is kept there too.
+# fuzz/corpus/. Table indexes are checked by the library's assertions. New inputs stay in
+# build-fuzz/; an input that fails is kept there too.
 # Exits non-zero when any target reports a fault.
 set -e
 cd "$(dirname "$0")/.."
@@ -12,7 +13,7 @@ TARGETS="portfolio_file net_worth_file pictures key_decoder"
 
 CC=clang CXX=clang++ cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DNESTEGG_FUZZ=ON -DNESTEGG_TESTS=OFF -DNESTEGG_BENCH=OFF \
-    -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer" \
+    -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer -D_GLIBCXX_ASSERTIONS" \
     -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null
 for t in $TARGETS; do set -- "$@" "fuzz_$t"; done
 cmake --build "$BUILD_DIR" -j "$(nproc)" --target "$@" >"$BUILD_DIR/build.log" 2>&1 || {
