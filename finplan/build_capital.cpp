@@ -103,6 +103,10 @@ void buildCapitalCalculator(FinplanState& state) {
         float interestShown = toSingle(state, roundToCents(static_cast<double>(i) * saving));
 
         for (float year = 1; year <= years; year += 1) {
+            if (year >= screenkit::LastCountableYear) {
+                screenkit::raiseError(state, screenkit::ErrorOverflow);
+                break;
+            }
             value = toSingle(state, static_cast<double>(value) + saving + static_cast<double>(interest));
             totalSaved = toSingle(state, static_cast<double>(totalSaved) + saving);
             totalInterest = screenkit::checkFinite(state, totalInterest + interest);

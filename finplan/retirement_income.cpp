@@ -125,6 +125,10 @@ void retirementIncomeCalculator(FinplanState& state) {
         double totalIncome = 0;
         double lastValueShown = 0;
         for (float year = 1; year <= term; year += 1) {
+            if (year >= screenkit::LastCountableYear) {
+                screenkit::raiseError(state, screenkit::ErrorOverflow);
+                break;
+            }
             totalIncome = screenkit::checkFinite(state, totalIncome + incomeShown);
             lastValueShown = currentValue;
             totalInterest = screenkit::checkFinite(state, totalInterest + interestShown);

@@ -156,12 +156,10 @@ void nextSavingsYear(FinplanState& state, SavingsYear& year) {
 }
 
 double savingsFutureValue(FinplanState& state, const SavingsFigures& figures) {
-    // A single counts whole years only up to 2^24; past it the year count stands still.
-    constexpr float LastCountableYear = 16777216.0f;
     SavingsYear year = firstSavingsYear(state, figures);
     double futureValue = 0;
     for (float yearNumber = 1; yearNumber <= figures.term; yearNumber += 1) {
-        if (yearNumber >= LastCountableYear) {
+        if (yearNumber >= screenkit::LastCountableYear) {
             screenkit::raiseError(state, screenkit::ErrorOverflow);
             return futureValue;
         }
@@ -221,6 +219,10 @@ void savingsGrowthCalculator(FinplanState& state) {
         double totalGrowth = 0;
         double lastValueShown = 0;
         for (float yearNumber = 1; yearNumber <= figures.term; yearNumber += 1) {
+            if (yearNumber >= screenkit::LastCountableYear) {
+                screenkit::raiseError(state, screenkit::ErrorOverflow);
+                break;
+            }
             const double growthShown = year.currentValue - previousValue - year.investment;
             totalInvested = screenkit::checkFinite(state, totalInvested + year.investment);
             lastValueShown = year.currentValue;

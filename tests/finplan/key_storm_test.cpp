@@ -66,6 +66,9 @@ TEST_F(FinplanKeyStorm, RandomKeysLeaveTheProgramAndStatementSound) {
                 backend.check = nullptr;
             }
         } catch (const testing_support::StormKeysUsedUp&) {
+            if (plan.seeds.size() == 1)  // a replay shows where the keys left the program
+                std::printf("the last keys: %s\nthe last frame:\n%s", backend.recentKeys().c_str(),
+                            backend.lastFrame().c_str());
         } catch (const testing_support::StormFailure& failure) {
             ADD_FAILURE() << "seed " << seed << ": " << failure.what();
         } catch (const std::exception& e) {

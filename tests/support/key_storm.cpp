@@ -185,11 +185,15 @@ std::string StormBackend::recentKeys() const {
     return text;
 }
 
-void StormBackend::fail(const std::string& what) const {
+std::string StormBackend::lastFrame() const {
     std::string screen;
     for (int r = 1; r <= screenkit::ScreenRows; ++r) screen += screenkit::cp437ToUtf8(rowOf(latest_, r)) + "\n";
+    return screen;
+}
+
+void StormBackend::fail(const std::string& what) const {
     throw StormFailure(what + "\nafter key " + std::to_string(keysTyped_) + "; the last keys: " + recentKeys() +
-                       "\nthe last frame:\n" + screen);
+                       "\nthe last frame:\n" + lastFrame());
 }
 
 StormPlan stormPlan(std::vector<std::uint64_t> defaultSeeds, long totalKeys) {

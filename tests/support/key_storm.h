@@ -46,6 +46,8 @@ public:
     const std::set<char>& mainMenuDigits() const { return mainMenuDigits_; }
     // The last keys typed, readable, for a failure message.
     std::string recentKeys() const;
+    // The last frame drawn, as Unicode text.
+    std::string lastFrame() const;
 
     // Frames (or pauses) allowed between two key reads before the program counts as hung.
     static constexpr long MaxFramesPerKey = 20000;
