@@ -346,6 +346,8 @@ double textToNumber(std::string_view text) {
             const char* first = plain.data() + e + 1 + (plain[e + 1] == '+' ? 1 : 0);
             if (std::from_chars(first, plain.data() + plain.size(), exponent).ec != std::errc{})
                 exponent = plain[e + 1] == '-' ? std::numeric_limits<long>::min() / 2 : std::numeric_limits<long>::max() / 2;
+            // Kept well inside long, so that adding the integer digits cannot overflow.
+            exponent = std::clamp(exponent, std::numeric_limits<long>::min() / 2, std::numeric_limits<long>::max() / 2);
         }
         value = (integerDigits + exponent > 0) ? std::numeric_limits<double>::infinity() : 0.0;
     }
