@@ -43,9 +43,12 @@ class FinplanKeyStorm : public testing_support::InTempFolder {};
 TEST_F(FinplanKeyStorm, RandomKeysLeaveTheProgramAndStatementSound) {
     const auto plan = testing_support::stormPlan({1989, 20261220, 424242, 7}, 200000);
     long keys = 0;
-    std::set<char> reached;
+    // Each menu, by a text only it shows, and the digits that choose its items.
+    const std::vector<std::string> markers = {"0 .. End Program", "0 .. Return to Main Menu", "3...American Mortgage detailed.", "3 .. Change background"};
+    const std::vector<std::string> items = {"0123456789", "012345", "123", "123"};
+    std::vector<std::set<char>> reached(markers.size());
     for (const std::uint64_t seed : plan.seeds) {
-        testing_support::StormBackend backend(seed, plan.keysPerSeed, "0 .. End Program");
+        testing_support::StormBackend backend(seed, plan.keysPerSeed, markers);
         int runs = 0;
         try {
             // 0 at the main menu ends the program; it is run again, on the data it held,
@@ -76,12 +79,16 @@ TEST_F(FinplanKeyStorm, RandomKeysLeaveTheProgramAndStatementSound) {
                           << "; the last keys: " << backend.recentKeys();
         }
         keys += backend.keysTyped();
-        reached.insert(backend.mainMenuDigits().begin(), backend.mainMenuDigits().end());
+        for (std::size_t m = 0; m < markers.size(); ++m)
+            reached[m].insert(backend.digitsTypedAt(m).begin(), backend.digitsTypedAt(m).end());
         std::printf("seed %llu: %ld keys, %d restarts, %ld printer failures\n", static_cast<unsigned long long>(seed),
                     backend.keysTyped(), runs, backend.printerFailures());
     }
     EXPECT_GE(keys, 100000L);
-    EXPECT_EQ(std::string(reached.begin(), reached.end()), "0123456789");
+    // Every item of every menu was chosen.
+    for (std::size_t m = 0; m < markers.size(); ++m)
+        for (const char item : items[m])
+            EXPECT_EQ(reached[m].count(item), 1u) << "\"" << markers[m] << "\": item " << item << " never chosen";
 }
 
 }  // namespace

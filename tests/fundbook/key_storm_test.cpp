@@ -69,9 +69,12 @@ class FundbookKeyStorm : public testing_support::InTempFolder {};
 TEST_F(FundbookKeyStorm, RandomKeysLeaveTheProgramAndPortfolioSound) {
     const auto plan = testing_support::stormPlan({1989, 20261220, 424242, 7}, 200000);
     long keys = 0;
-    std::set<char> reached;
+    // Each menu, by a text only it shows, and the digits that choose its items.
+    const std::vector<std::string> markers = {"0 .. End Program", "3 .. Change background"};
+    const std::vector<std::string> items = {"0123456789", "123"};
+    std::vector<std::set<char>> reached(markers.size());
     for (const std::uint64_t seed : plan.seeds) {
-        testing_support::StormBackend backend(seed, plan.keysPerSeed, "0 .. End Program");
+        testing_support::StormBackend backend(seed, plan.keysPerSeed, markers);
         int runs = 0;
         struct {
             int funds = 0;
@@ -105,14 +108,17 @@ TEST_F(FundbookKeyStorm, RandomKeysLeaveTheProgramAndPortfolioSound) {
                           << "; the last keys: " << backend.recentKeys();
         }
         keys += backend.keysTyped();
-        reached.insert(backend.mainMenuDigits().begin(), backend.mainMenuDigits().end());
+        for (std::size_t m = 0; m < markers.size(); ++m)
+            reached[m].insert(backend.digitsTypedAt(m).begin(), backend.digitsTypedAt(m).end());
         std::printf("seed %llu: %ld keys, %d restarts, %ld printer failures, at most %d funds and %d records\n",
                     static_cast<unsigned long long>(seed), backend.keysTyped(), runs, backend.printerFailures(),
                     most.funds, most.records);
     }
     EXPECT_GE(keys, 100000L);
-    // Every item of the main menu was chosen (9, which has none, too).
-    EXPECT_EQ(std::string(reached.begin(), reached.end()), "0123456789");
+    // Every item of every menu was chosen.
+    for (std::size_t m = 0; m < markers.size(); ++m)
+        for (const char item : items[m])
+            EXPECT_EQ(reached[m].count(item), 1u) << "\"" << markers[m] << "\": item " << item << " never chosen";
 }
 
 }  // namespace

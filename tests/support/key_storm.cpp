@@ -34,8 +34,8 @@ std::string readable(const std::string& key) {
 
 }  // namespace
 
-StormBackend::StormBackend(std::uint64_t seed, long keyCount, std::string mainMenuMarker)
-    : random_(seed), keysLeft_(keyCount), marker_(std::move(mainMenuMarker)) {}
+StormBackend::StormBackend(std::uint64_t seed, long keyCount, std::vector<std::string> menuMarkers)
+    : random_(seed), keysLeft_(keyCount), markers_(std::move(menuMarkers)), menuDigits_(markers_.size()) {}
 
 std::string StormBackend::singleKey() {
     using namespace screenkit;
@@ -144,7 +144,9 @@ std::string StormBackend::readKey(int) {
     --keysLeft_;
     ++keysTyped_;
     std::string key = nextKey();
-    if (key.size() == 1 && key[0] >= '0' && key[0] <= '9' && shows(latest_, marker_)) mainMenuDigits_.insert(key[0]);
+    if (key.size() == 1 && key[0] >= '0' && key[0] <= '9')
+        for (std::size_t m = 0; m < markers_.size(); ++m)
+            if (shows(latest_, markers_[m])) menuDigits_[m].insert(key[0]);
     if (recent_.size() == 40) recent_.erase(recent_.begin());
     recent_.push_back(key);
     return key;

@@ -28,8 +28,9 @@ struct StormKeysUsedUp {};
 
 class StormBackend : public screenkit::ConsoleBackend {
 public:
-    // mainMenuMarker: a text only the main menu shows, to tell which items the keys reached.
-    StormBackend(std::uint64_t seed, long keyCount, std::string mainMenuMarker);
+    // menuMarkers: for each menu, a text only that menu shows, to tell which of its items
+    // the keys reached.
+    StormBackend(std::uint64_t seed, long keyCount, std::vector<std::string> menuMarkers);
 
     // Called before each key is handed out; returns a description of what is wrong, or "".
     std::function<std::string()> check;
@@ -42,8 +43,8 @@ public:
 
     long keysTyped() const { return keysTyped_; }
     long printerFailures() const { return printerFailures_; }
-    // The digits typed while the main menu was on the screen.
-    const std::set<char>& mainMenuDigits() const { return mainMenuDigits_; }
+    // The digits typed while menu `menu` (an index into menuMarkers) was on the screen.
+    const std::set<char>& digitsTypedAt(std::size_t menu) const { return menuDigits_[menu]; }
     // The last keys typed, readable, for a failure message.
     std::string recentKeys() const;
     // The last frame drawn, as Unicode text.
@@ -60,12 +61,12 @@ private:
     std::mt19937_64 random_;
     long keysLeft_;
     long keysTyped_ = 0;
-    std::string marker_;
+    std::vector<std::string> markers_;
     screenkit::Screen latest_;
     long framesSinceKey_ = 0;
     int emptyReadsInRow_ = 0;
     long printerFailures_ = 0;
-    std::set<char> mainMenuDigits_;
+    std::vector<std::set<char>> menuDigits_;
     std::vector<std::string> recent_;
     std::deque<std::string> phrase_;  // the rest of a name or number being typed
 };
