@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <memory>
 #include <sstream>
 
@@ -48,6 +49,10 @@ TEST_F(FinplanKeyStorm, RandomKeysLeaveTheProgramAndStatementSound) {
     const std::vector<std::string> items = {"0123456789", "012345", "123", "123"};
     std::vector<std::set<char>> reached(markers.size());
     for (const std::uint64_t seed : plan.seeds) {
+        // Said first, so that a run stopped by the test's time limit (a loop that reads no
+        // keys) still names the seed to replay.
+        std::printf("seed %llu: starting\n", static_cast<unsigned long long>(seed));
+        std::fflush(stdout);
         testing_support::StormBackend backend(seed, plan.keysPerSeed, markers);
         int runs = 0;
         try {
