@@ -120,7 +120,8 @@ TEST_F(FundbookKeyStorm, RandomKeysLeaveTheProgramAndPortfolioSound) {
                     most.funds, most.records);
     }
     EXPECT_GE(keys, 100000L);
-    // Every item of every menu was chosen.
+    // Every item of every menu was chosen (over the usual seeds; one replayed may miss some).
+    if (plan.seeds.size() == 1) return;
     for (std::size_t m = 0; m < markers.size(); ++m)
         for (const char item : items[m])
             EXPECT_EQ(reached[m].count(item), 1u) << "\"" << markers[m] << "\": item " << item << " never chosen";
