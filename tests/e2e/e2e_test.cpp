@@ -1,37 +1,15 @@
 // Both programs as a user meets them: started on a pseudo-terminal of 80 x 25, fed the
 // escape sequences a terminal sends, their output read back through libvterm.
-#include <fcntl.h>
-#include <poll.h>
-#include <pty.h>
-#include <signal.h>
-#include <stdlib.h>
-#include <sys/ioctl.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <termios.h>
-#include <unistd.h>
-#include <utmp.h>
-#include <vterm.h>
-
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdio>
-#include <cstring>
-#include <optional>
-#include <filesystem>
-#include <functional>
 #include <string>
 
-#include "screenkit/cp437.h"
+#include "program_on_pty.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-constexpr int Rows = 25;
-constexpr int Columns = 80;
-// What the user's shell showed before the program started; it must come back.
-constexpr const char* ShellText = "user@host:~$ fundbook";
+using namespace e2e;
 
 std::string repeat(int n, const std::string& text) {
     std::string out;
@@ -39,178 +17,6 @@ std::string repeat(int n, const std::string& text) {
     return out;
 }
 const std::string Shade = "\u2591";
-
-struct Colors {
-    int foreground;  // ANSI index 0-15, -1 for the terminal's default
-    int background;
-    bool blink;
-};
-
-class ProgramOnPty {
-public:
-    explicit ProgramOnPty(const char* binary) {
-        folder_ = std::filesystem::temp_directory_path() / ("nestegg-e2e-" + std::to_string(::getpid()) + "-" +
-                                                           std::to_string(Clock::now().time_since_epoch().count()));
-        std::filesystem::create_directories(folder_);
-        winsize size{};
-        size.ws_row = Rows;
-        size.ws_col = Columns;
-        if (::openpty(&master_, &slave_, nullptr, nullptr, &size) != 0) return;
-        ::fcntl(master_, F_SETFD, FD_CLOEXEC);
-        vt_ = vterm_new(Rows, Columns);
-        vterm_set_utf8(vt_, 1);
-        screen_ = vterm_obtain_screen(vt_);
-        vterm_screen_enable_altscreen(screen_, 1);
-        vterm_screen_reset(screen_, 1);
-        vterm_input_write(vt_, ShellText, std::strlen(ShellText));
-
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            const rlimit noCore{0, 0};
-            ::setrlimit(RLIMIT_CORE, &noCore);  // the crash test leaves no core file behind
-            if (::chdir(folder_.c_str()) != 0 || ::login_tty(slave_) != 0) ::_exit(126);
-            ::setenv("TERM", "xterm", 1);
-            ::setenv("NESTEGG_PRINTER", (folder_ / "printer.txt").c_str(), 1);
-            ::execl(binary, binary, static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
-    }
-    ~ProgramOnPty() {
-        if (pid_ > 0 && !exited_) {
-            ::kill(pid_, SIGKILL);
-            ::waitpid(pid_, nullptr, 0);
-        }
-        if (vt_) vterm_free(vt_);
-        if (master_ >= 0) ::close(master_);
-        if (slave_ >= 0) ::close(slave_);
-        std::error_code ignored;
-        std::filesystem::remove_all(folder_, ignored);
-    }
-    ProgramOnPty(const ProgramOnPty&) = delete;
-    ProgramOnPty& operator=(const ProgramOnPty&) = delete;
-
-    bool started() const { return pid_ > 0 && vt_ != nullptr; }
-    pid_t pid() const { return pid_; }
-
-    void send(const std::string& bytes) const {
-        ASSERT_EQ(::write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
-    }
-
-    // Feeds what the program wrote into the emulator, waiting up to waitMs for it.
-    void pump(int waitMs) {
-        pollfd in{master_, POLLIN, 0};
-        if (::poll(&in, 1, waitMs) <= 0) return;
-        char buffer[8192];
-        const ssize_t n = ::read(master_, buffer, sizeof buffer);
-        if (n <= 0) return;
-        // libvterm 0.1 turns a UTF-8 character split between two writes into U+FFFD:
-        // hold an unfinished character back until the rest of it has been read.
-        carry_.append(buffer, static_cast<std::size_t>(n));
-        std::size_t complete = carry_.size();
-        for (std::size_t back = 1; back <= 3 && back <= carry_.size(); ++back) {
-            const auto byte = static_cast<unsigned char>(carry_[carry_.size() - back]);
-            if ((byte & 0xc0) == 0x80) continue;  // a continuation byte: look further back
-            const std::size_t length = byte >= 0xf0 ? 4 : byte >= 0xe0 ? 3 : byte >= 0xc0 ? 2 : 1;
-            if (length > back) complete = carry_.size() - back;
-            break;
-        }
-        vterm_input_write(vt_, carry_.data(), complete);
-        carry_.erase(0, complete);
-    }
-
-    // Waits until the condition holds on the emulated screen, up to a generous limit.
-    bool waitUntil(const std::function<bool()>& condition, int limitMs = 10000) {
-        const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(limitMs);
-        while (!condition()) {
-            if (Clock::now() >= deadline) return false;
-            pump(50);
-        }
-        return true;
-    }
-    bool waitForRow(int row, const std::string& start, int limitMs = 10000) {
-        return waitUntil([&] { return this->row(row).rfind(start, 0) == 0; }, limitMs);
-    }
-
-    // One row of the emulated screen as UTF-8, rows counted from 1.
-    std::string row(int r) const {
-        std::string text;
-        for (int c = 0; c < Columns; ++c) {
-            VTermScreenCell cell{};
-            vterm_screen_get_cell(screen_, VTermPos{r - 1, c}, &cell);
-            screenkit::appendUtf8(text, cell.chars[0] == 0 ? U' ' : static_cast<char32_t>(cell.chars[0]));
-        }
-        return text;
-    }
-    std::string dump() const {
-        std::string text;
-        for (int r = 1; r <= Rows; ++r) text += row(r) + "\n";
-        return text;
-    }
-    Colors colors(int r, int c) const {
-        VTermScreenCell cell{};
-        vterm_screen_get_cell(screen_, VTermPos{r - 1, c - 1}, &cell);
-        auto index = [](const VTermColor& color) { return VTERM_COLOR_IS_INDEXED(&color) && !VTERM_COLOR_IS_DEFAULT_FG(&color) && !VTERM_COLOR_IS_DEFAULT_BG(&color) ? color.indexed.idx : -1; };
-        return {index(cell.fg), index(cell.bg), cell.attrs.blink != 0};
-    }
-    bool rowBlinks(int r) const {
-        for (int c = 1; c <= Columns; ++c)
-            if (colors(r, c).blink) return true;
-        return false;
-    }
-
-    // The exit status once the program ended (as waitpid gives it), reading its last output.
-    std::optional<int> waitForExit(int limitMs = 10000) {
-        const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(limitMs);
-        for (;;) {
-            int status = 0;
-            if (::waitpid(pid_, &status, WNOHANG) == pid_) {
-                exited_ = true;
-                for (int i = 0; i < 5; ++i) pump(20);
-                return status;
-            }
-            if (Clock::now() >= deadline) return std::nullopt;
-            pump(50);
-        }
-    }
-
-    // Reads output until the program has been quiet for a moment, so that what follows
-    // is not mixed into the middle of a frame.
-    void settle() {
-        for (;;) {
-            pollfd in{master_, POLLIN, 0};
-            if (::poll(&in, 1, 150) <= 0) return;
-            pump(0);
-        }
-    }
-    // Line noise or another program writing over the screen.
-    void scribble(const std::string& bytes) {
-        settle();
-        vterm_input_write(vt_, bytes.data(), bytes.size());
-    }
-    void resize(unsigned short columns, unsigned short rows) const {
-        winsize size{};
-        size.ws_col = columns;
-        size.ws_row = rows;
-        ::ioctl(master_, TIOCSWINSZ, &size);  // the program gets SIGWINCH
-    }
-
-    // The terminal's mode as the program left it (the parent holds the terminal open).
-    termios mode() const {
-        termios t{};
-        ::tcgetattr(slave_, &t);
-        return t;
-    }
-
-private:
-    std::filesystem::path folder_;
-    int master_ = -1;
-    int slave_ = -1;
-    pid_t pid_ = -1;
-    bool exited_ = false;
-    std::string carry_;
-    VTerm* vt_ = nullptr;
-    VTermScreen* screen_ = nullptr;
-};
 
 const std::string TitleRow3 = repeat(21, Shade) + "\u2502      NEST EGG FINANCIAL SUITE     \u2502" + repeat(22, Shade);
 const std::string FundbookMenuRow3 = repeat(21, Shade) + "\u2502          FUND MANAGEMENT          \u2502";
