@@ -18,4 +18,19 @@ std::string typeDisplayName(const TransactionRecord& record) {
     return name;
 }
 
+RecordBuffer bufferOf(const TransactionRecord& record) {
+    return {record.typeCode, record.dateText,      record.pricePerShare, record.shares,
+            record.fees,     record.cashDividends, record.bookCost};
+}
+
+void storeBuffer(const RecordBuffer& buffer, TransactionRecord& record) {
+    record.typeCode = buffer.typeCode;
+    record.dateText = buffer.dateText;
+    record.pricePerShare = buffer.pricePerShare;
+    record.shares = buffer.shares;
+    record.fees = buffer.fees;
+    record.cashDividends = buffer.cashDividends;
+    record.bookCost = buffer.bookCost;
+}
+
 }  // namespace fundbook

@@ -80,4 +80,8 @@ struct Portfolio {
 
 std::string typeDisplayName(const TransactionRecord& record);
 
+// The buffer holds a record's fields but its fund number.
+RecordBuffer bufferOf(const TransactionRecord& record);
+void storeBuffer(const RecordBuffer& buffer, TransactionRecord& record);
+
 }  // namespace fundbook

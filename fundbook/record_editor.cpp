@@ -258,14 +258,8 @@ void appendRecord(FundbookState& state) {
     const RecordBuffer& buffer = portfolio.recordBuffer;
     portfolio.recordCount = portfolio.recordCount + 1;
     TransactionRecord& record = portfolio.record(portfolio.recordsHeld());
-    record.typeCode = buffer.typeCode;
-    record.dateText = buffer.dateText;
+    storeBuffer(buffer, record);
     record.fundNumber = portfolio.currentFund;
-    record.pricePerShare = buffer.pricePerShare;
-    record.shares = buffer.shares;
-    record.fees = buffer.fees;
-    record.cashDividends = buffer.cashDividends;
-    record.bookCost = buffer.bookCost;
     portfolio.currentRecord = portfolio.recordCount;
 }
 
@@ -299,13 +293,7 @@ void correctRecord(FundbookState& state) {
     }
     TransactionRecord& record = portfolio.record(rounded(portfolio.currentRecord));
     RecordBuffer& buffer = portfolio.recordBuffer;
-    buffer.typeCode = record.typeCode;
-    buffer.dateText = record.dateText;
-    buffer.pricePerShare = record.pricePerShare;
-    buffer.shares = record.shares;
-    buffer.fees = record.fees;
-    buffer.cashDividends = record.cashDividends;
-    buffer.bookCost = record.bookCost;
+    buffer = bufferOf(record);
 
     console.locate(18, 10);
     console.print(state.promptBlank);
@@ -345,13 +333,7 @@ void correctRecord(FundbookState& state) {
             if (buffer.shares < 0) buffer.shares = -buffer.shares;
             computeRecordBookCost(state);
             if (!checkRecordEntries(state)) return;
-            record.typeCode = buffer.typeCode;
-            record.dateText = buffer.dateText;
-            record.pricePerShare = buffer.pricePerShare;
-            record.shares = buffer.shares;
-            record.fees = buffer.fees;
-            record.cashDividends = buffer.cashDividends;
-            record.bookCost = buffer.bookCost;
+            storeBuffer(buffer, record);
             return;
         }
         console.locate(pointerRow, 45);
