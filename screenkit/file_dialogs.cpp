@@ -222,13 +222,19 @@ void listDataFiles(ProgramState& state, const DataFileKind& kind) {
     console.printLine(" " + std::to_string(freeBytes(folder.empty() ? fs::path(".") : folder)) + " Bytes free");
 }
 
-void loadDataFileDialog(ProgramState& state, const DataFileKind& kind) {
-    Console& console = state.console;
+namespace {
+void drawDialogHeading(Console& console, std::string_view title, const DataFileKind& kind) {
     console.clearScreen();
     console.printLine();
-    console.printLine(LoadTitle);
+    console.printLine(title);
     console.locate(4, 20);
     console.printLine(headingLine(kind));
+}
+}  // namespace
+
+void loadDataFileDialog(ProgramState& state, const DataFileKind& kind) {
+    Console& console = state.console;
+    drawDialogHeading(console, LoadTitle, kind);
 
     std::string name;
     {
@@ -271,11 +277,7 @@ void loadDataFileDialog(ProgramState& state, const DataFileKind& kind) {
 
 void saveDataFileDialog(ProgramState& state, const DataFileKind& kind) {
     Console& console = state.console;
-    console.clearScreen();
-    console.printLine();
-    console.printLine(SaveTitle);
-    console.locate(4, 20);
-    console.printLine(headingLine(kind));
+    drawDialogHeading(console, SaveTitle, kind);
 
     std::string name;
     {
