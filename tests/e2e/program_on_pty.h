@@ -42,9 +42,10 @@ struct Colors {
 
 class ProgramOnPty {
 public:
-    explicit ProgramOnPty(const char* binary) {
-        folder_ = std::filesystem::temp_directory_path() / ("nestegg-e2e-" + std::to_string(::getpid()) + "-" +
-                                                           std::to_string(Clock::now().time_since_epoch().count()));
+    // Started in a fresh folder, removed afterwards; or in `folder`, which is kept, so
+    // that a second run finds what the first one saved.
+    explicit ProgramOnPty(const char* binary, const std::filesystem::path& folder = {}) : ownsFolder_(folder.empty()) {
+        folder_ = ownsFolder_ ? freshFolder() : folder;
         std::filesystem::create_directories(folder_);
         winsize size{};
         size.ws_row = Rows;
@@ -78,10 +79,15 @@ public:
         if (master_ >= 0) ::close(master_);
         if (slave_ >= 0) ::close(slave_);
         std::error_code ignored;
-        std::filesystem::remove_all(folder_, ignored);
+        if (ownsFolder_) std::filesystem::remove_all(folder_, ignored);
     }
     ProgramOnPty(const ProgramOnPty&) = delete;
     ProgramOnPty& operator=(const ProgramOnPty&) = delete;
+
+    static std::filesystem::path freshFolder() {
+        return std::filesystem::temp_directory_path() / ("nestegg-e2e-" + std::to_string(::getpid()) + "-" +
+                                                         std::to_string(Clock::now().time_since_epoch().count()));
+    }
 
     bool started() const { return pid_ > 0 && vt_ != nullptr; }
     pid_t pid() const { return pid_; }
@@ -203,6 +209,7 @@ public:
     }
 
 private:
+    bool ownsFolder_;
     std::filesystem::path folder_;
     int master_ = -1;
     int slave_ = -1;
