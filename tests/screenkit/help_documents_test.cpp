@@ -1,6 +1,10 @@
 // The two help documents that ship in data/: readable on the 80-column screen in
 // code page 437, paged to their end by the viewer, and pointing at menu items that
 // exist under the names they give.
+
+// GCC 12 warns falsely inside libstdc++'s regex when sanitizers are on.
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
