@@ -1,4 +1,5 @@
 #include "finplan/build_capital.h"
+#include "finplan/figure_entry.h"
 #include "finplan/finplan_pictures.h"
 
 #include <cmath>
@@ -28,17 +29,6 @@ float toSingle(FinplanState& state, double value) {
     return screenkit::checkFinite(state, static_cast<float>(value));
 }
 
-float readEntry(FinplanState& state, int row, std::string_view picture, bool isAmount) {
-    auto& console = state.console;
-    console.locate(row, 40);
-    const float typed = screenkit::readNumberField(state);
-    console.locate(row, 40);
-    if (isAmount)
-        console.printLine(screenkit::formatPicture(picture, {static_cast<double>(typed)}));
-    else
-        console.printLine(screenkit::formatPicture(picture, {typed}));
-    return typed;
-}
 
 }  // namespace
 
@@ -68,9 +58,9 @@ void buildCapitalCalculator(FinplanState& state) {
         console.printLine();
         console.printLine(RateLabel);
 
-        const double capital = readEntry(state, 2, AmountPicture, true);
-        const float years = readEntry(state, 4, YearsPicture, false);
-        const float rate = readEntry(state, 6, RatePicture, false);
+        const double capital = readFigure(state, 2, 40, AmountPicture, FigureKind::Amount);
+        const float years = readFigure(state, 4, 40, YearsPicture);
+        const float rate = readFigure(state, 6, 40, RatePicture);
         if (capital == 0 || years == 0 || rate == 0) {
             showMissingEntryMessage(state);
             return;

@@ -1,4 +1,5 @@
 #include "finplan/loans.h"
+#include "finplan/figure_entry.h"
 #include "finplan/finplan_pictures.h"
 
 #include <array>
@@ -17,14 +18,6 @@ namespace {
 using screenkit::formatPicture;
 
 
-// Reads one number at row, column 39 and shows it there through its picture.
-float readEntry(FinplanState& state, int row, std::string_view picture) {
-    state.console.locate(row, 39);
-    const float value = screenkit::readNumberField(state);
-    state.console.locate(row, 39);
-    state.console.print(formatPicture(picture, {value}));
-    return value;
-}
 
 // The entry screen both the loan and the detailed mortgages use; only the texts differ.
 ScheduleInputs readScheduleInputs(FinplanState& state, std::string_view title,
@@ -37,9 +30,9 @@ ScheduleInputs readScheduleInputs(FinplanState& state, std::string_view title,
         console.printLine(label);
     }
     ScheduleInputs inputs;
-    inputs.amount = static_cast<double>(readEntry(state, 5, AmountPicture));
-    inputs.annualRate = readEntry(state, 7, RatePicture);
-    inputs.term = readEntry(state, 9, DecimalTermPicture);
+    inputs.amount = static_cast<double>(readFigure(state, 5, 39, AmountPicture));
+    inputs.annualRate = readFigure(state, 7, 39, RatePicture);
+    inputs.term = readFigure(state, 9, 39, DecimalTermPicture);
     return inputs;
 }
 

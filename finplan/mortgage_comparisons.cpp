@@ -1,4 +1,5 @@
 #include "finplan/mortgage_comparisons.h"
+#include "finplan/figure_entry.h"
 #include "finplan/finplan_pictures.h"
 
 #include <array>
@@ -76,13 +77,6 @@ const std::vector<ExampleLines>& examplePages() {
     return pages;
 }
 
-float readEntry(FinplanState& state, int row, std::string_view picture) {
-    state.console.locate(row, EntryColumn);
-    const float value = screenkit::readNumberField(state);
-    state.console.locate(row, EntryColumn);
-    state.console.printLine(formatPicture(picture, {value}));
-    return value;
-}
 
 // The variable is a 16-bit whole number; halves go to the even neighbour.
 std::int16_t readVariable(FinplanState& state) {
@@ -121,9 +115,9 @@ ComparisonEntries drawAndReadEntries(FinplanState& state) {
     showExamplesScreen(state, 12, introduction(), examplePages(), " Next sample screen. ");
 
     ComparisonEntries entries;
-    entries.amount = static_cast<double>(readEntry(state, 5, AmountPicture));
-    entries.annualRate = readEntry(state, 6, RatePicture);
-    entries.years = readEntry(state, 7, YearsPicture);
+    entries.amount = static_cast<double>(readFigure(state, 5, EntryColumn, AmountPicture));
+    entries.annualRate = readFigure(state, 6, EntryColumn, RatePicture);
+    entries.years = readFigure(state, 7, EntryColumn, YearsPicture);
     entries.variable = readVariable(state);
     // Read as a line, not through the number field: text that is not a number
     // counts as the number it begins with, 0 when it begins with none.

@@ -1,4 +1,5 @@
 #include "finplan/retirement_income.h"
+#include "finplan/figure_entry.h"
 #include "finplan/finplan_pictures.h"
 
 #include <array>
@@ -77,10 +78,7 @@ void retirementIncomeCalculator(FinplanState& state) {
         std::array<float, 4> typed{};
         for (std::size_t i = 0; i < typed.size(); ++i) {
             const int row = 2 + static_cast<int>(i);
-            console.locate(row, 53);
-            typed[i] = screenkit::readNumberField(state);
-            console.locate(row, 53);
-            console.printLine(screenkit::formatPicture(EntryPictures[i], {entryValue(i, typed[i])}));
+            typed[i] = readFigure(state, row, 53, EntryPictures[i], i == 0 ? FigureKind::Amount : FigureKind::Single);
         }
         const double startingValue = typed[0];
         const float term = typed[3];

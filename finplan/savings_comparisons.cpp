@@ -1,4 +1,5 @@
 #include "finplan/savings_comparisons.h"
+#include "finplan/figure_entry.h"
 #include "finplan/finplan_pictures.h"
 
 #include <array>
@@ -24,12 +25,7 @@ constexpr std::array<const char*, 5> FigureLabels = {
     " Adjust for Annual Inflation Rate (%) .......",
 };
 constexpr std::array<std::string_view, 5> FigurePictures = {AmountPicture, AmountPicture, RatePicture,
-                                                       YearsPicture, RatePicture};
-
-screenkit::PictureValue figureValue(std::size_t index, float typed) {
-    if (index < 2) return static_cast<double>(typed);
-    return typed;
-}
+                                                             YearsPicture, RatePicture};
 
 void drawSample(screenkit::Console& console) {
     console.setPrintWindow(14, 25);
@@ -89,10 +85,7 @@ void savingsComparisons(FinplanState& state) {
         std::array<float, 5> typed{};
         for (std::size_t i = 0; i < typed.size(); ++i) {
             const int row = 4 + static_cast<int>(i);
-            console.locate(row, 46);
-            typed[i] = screenkit::readNumberField(state);
-            console.locate(row, 46);
-            console.printLine(screenkit::formatPicture(FigurePictures[i], {figureValue(i, typed[i])}));
+            typed[i] = readFigure(state, row, 46, FigurePictures[i], i < 2 ? FigureKind::Amount : FigureKind::Single);
         }
         const SavingsFigures figures{typed[0], typed[1], typed[2], typed[3], typed[4]};
         const double futureValue = savingsFutureValue(state, figures);

@@ -1,4 +1,5 @@
 #include "finplan/savings_growth.h"
+#include "finplan/figure_entry.h"
 #include "finplan/finplan_pictures.h"
 
 #include <array>
@@ -26,7 +27,7 @@ constexpr std::array<const char*, 5> EntryLabels = {
     " Adjust for Annual Inflation Rate (%) .......",
 };
 constexpr std::array<std::string_view, 5> EntryPictures = {AmountPicture, AmountPicture, RatePicture,
-                                                      YearsPicture, RatePicture};
+                                                            YearsPicture, RatePicture};
 
 const ExampleLines& introduction() {
     static const ExampleLines lines = {
@@ -185,10 +186,7 @@ void savingsGrowthCalculator(FinplanState& state) {
         std::array<float, 5> typed{};
         for (std::size_t i = 0; i < typed.size(); ++i) {
             const int row = 2 + static_cast<int>(i);
-            console.locate(row, 46);
-            typed[i] = screenkit::readNumberField(state);
-            console.locate(row, 46);
-            console.printLine(screenkit::formatPicture(EntryPictures[i], {entryValue(i, typed[i])}));
+            typed[i] = readFigure(state, row, 46, EntryPictures[i], i < 2 ? FigureKind::Amount : FigureKind::Single);
         }
         const SavingsFigures figures{typed[0], typed[1], typed[2], typed[3], typed[4]};
 
