@@ -27,7 +27,6 @@ constexpr const char* PrinterHeading1 =
     " NAME OF      NUMBER          BOOK     CURR          CURR         GAIN/   GAIN/";
 constexpr const char* PrinterHeading2 =
     " FUND         SHARES          COST    PRICE         TOTAL        LOSS $  LOSS %";
-constexpr const char* NoRecords = "No Records in File.";
 
 constexpr int FundsPerEntryPage = 8;
 constexpr int FundsPerTablePage = 6;
@@ -66,14 +65,7 @@ void enterPrices(FundbookState& state, FundTotals& totals) {
 }  // namespace
 
 void showCurrentValue(FundbookState& state) {
-    screenkit::Console& con = state.console;
-    if (state.portfolio.recordsHeld() == 0) {
-        con.clearScreen();
-        con.locate(10, 30);
-        con.printLine(NoRecords);
-        screenkit::pressEnterToContinue(state);
-        return;
-    }
+    if (!hasRecordsToReport(state)) return;
     screenkit::askPrintout(state, true);
     currentValueReport(state);
 }

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "screenkit/prompts.h"
+
 namespace fundbook {
 
 namespace {
@@ -116,6 +118,16 @@ HoldingValue valueAtPrice(FundbookState& state, const ReportTotals& totals, floa
     result.gain = stored(state, wide(result.value) - wide(totals.reportBookCost));
     result.percent = stored(state, divided(state, wide(result.gain) * 100.0, totals.reportBookCost));
     return result;
+}
+
+bool hasRecordsToReport(FundbookState& state) {
+    if (state.portfolio.recordsHeld() != 0) return true;
+    screenkit::Console& console = state.console;
+    console.clearScreen();
+    console.locate(10, 30);
+    console.printLine("No Records in File.");
+    screenkit::pressEnterToContinue(state);
+    return false;
 }
 
 }  // namespace fundbook

@@ -49,4 +49,7 @@ HoldingValue valueAtPrice(FundbookState& state, const ReportTotals& totals, floa
 // reaches the screen or the printer.
 float checkedFigure(FundbookState& state, float value);
 
+// Both reports need records: without any they say so, wait for a key and give false.
+bool hasRecordsToReport(FundbookState& state);
+
 }  // namespace fundbook

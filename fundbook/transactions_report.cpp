@@ -26,7 +26,6 @@ constexpr const char* CurrentValueQuestion = " Do you want current value Y)es or
 constexpr const char* PricePrompt = "Current Price = ";
 constexpr const char* ValueLinePicture =
     " PRICE =$$#,###.## :VALUE =$$###,###.## :GAIN$ =$$###,###.##  :GAIN% =####.#%";
-constexpr const char* NoRecords = "No Records in File.";
 
 // Shared with the current value report through printReportLine.
 constexpr const char* FundNamePicture = " \\                                  \\ ";
@@ -129,14 +128,7 @@ void printReportLine(FundbookState& state, ReportLine kind, int position, const 
 }
 
 void showFundTransactions(FundbookState& state) {
-    screenkit::Console& con = state.console;
-    if (state.portfolio.recordsHeld() == 0) {
-        con.clearScreen();
-        con.locate(10, 30);
-        con.printLine(NoRecords);
-        screenkit::pressEnterToContinue(state);
-        return;
-    }
+    if (!hasRecordsToReport(state)) return;
     screenkit::askPrintout(state, true);
     const float choice = pickFund(state, true);
     if (!isValidChoice(state.portfolio, choice)) return;
