@@ -1,4 +1,5 @@
 #include "finplan/build_capital.h"
+#include "finplan/year_table.h"
 #include "finplan/figure_entry.h"
 #include "finplan/finplan_pictures.h"
 
@@ -109,19 +110,7 @@ void buildCapitalCalculator(FinplanState& state) {
             interestShown = toSingle(state, roundToCents(nextInterest));
         }
 
-        screenkit::screenRuleLine(state);
-        const std::string total = screenkit::formatPicture(TableTotalPicture, {totalSaved, totalInterest, value});
-        console.printLine(total);
-        if (printing) {
-            screenkit::printerRuleLine(state);
-            console.printerPrintLine(total);
-            console.printerEndJob();
-        }
-
-        const std::string answer = screenkit::askAnotherCalculation(state);
-        console.setPrintWindow(1, 25);
-        if (!screenkit::isYes(answer)) return;
-        state.printoutOn = 0;
+        if (!closeYearTable(state, printing, screenkit::formatPicture(TableTotalPicture, {totalSaved, totalInterest, value}))) return;
     }
 }
 

@@ -1,4 +1,5 @@
 #include "finplan/retirement_income.h"
+#include "finplan/year_table.h"
 #include "finplan/figure_entry.h"
 #include "finplan/finplan_pictures.h"
 
@@ -148,19 +149,7 @@ void retirementIncomeCalculator(FinplanState& state) {
             if (year / 12.0f == std::floor(year / 12.0f)) screenkit::pressEnterToContinue(state);
         }
 
-        screenkit::screenRuleLine(state);
-        if (printing) screenkit::printerRuleLine(state);
-        const std::string total = screenkit::formatPicture(TableTotalPicture, {totalInterest, totalIncome, lastValueShown});
-        console.printLine(total);
-        if (printing) {
-            console.printerPrintLine(total);
-            console.printerEndJob();
-        }
-
-        const std::string answer = screenkit::askAnotherCalculation(state);
-        console.setPrintWindow(1, 25);
-        if (!screenkit::isYes(answer)) return;
-        state.printoutOn = 0;
+        if (!closeYearTable(state, printing, screenkit::formatPicture(TableTotalPicture, {totalInterest, totalIncome, lastValueShown}))) return;
     }
 }
 

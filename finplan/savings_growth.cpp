@@ -1,4 +1,5 @@
 #include "finplan/savings_growth.h"
+#include "finplan/year_table.h"
 #include "finplan/figure_entry.h"
 #include "finplan/finplan_pictures.h"
 
@@ -234,19 +235,7 @@ void savingsGrowthCalculator(FinplanState& state) {
             if (isWholeNumber(yearNumber / 12.0f)) screenkit::pressEnterToContinue(state);
         }
 
-        screenkit::screenRuleLine(state);
-        if (printing) screenkit::printerRuleLine(state);
-        const std::string total = screenkit::formatPicture(TableTotalPicture, {totalInvested, totalGrowth, lastValueShown});
-        console.printLine(total);
-        if (printing) {
-            console.printerPrintLine(total);
-            console.printerEndJob();
-        }
-
-        const std::string answer = screenkit::askAnotherCalculation(state);
-        console.setPrintWindow(1, 25);
-        if (!screenkit::isYes(answer)) return;
-        state.printoutOn = 0;
+        if (!closeYearTable(state, printing, screenkit::formatPicture(TableTotalPicture, {totalInvested, totalGrowth, lastValueShown}))) return;
     }
 }
 

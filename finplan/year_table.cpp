@@ -1,0 +1,23 @@
+#include "finplan/year_table.h"
+
+#include "screenkit/prompts.h"
+
+namespace finplan {
+
+bool closeYearTable(FinplanState& state, bool printing, const std::string& totalLine) {
+    auto& console = state.console;
+    screenkit::screenRuleLine(state);
+    console.printLine(totalLine);
+    if (printing) {
+        screenkit::printerRuleLine(state);
+        console.printerPrintLine(totalLine);
+        console.printerEndJob();
+    }
+    const std::string answer = screenkit::askAnotherCalculation(state);
+    console.setPrintWindow(1, 25);
+    if (!screenkit::isYes(answer)) return false;
+    state.printoutOn = 0;
+    return true;
+}
+
+}  // namespace finplan
