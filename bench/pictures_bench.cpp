@@ -1,6 +1,7 @@
 // How long the number pictures take for one report line, and the flash's 2000 writes.
 #include <benchmark/benchmark.h>
 
+#include "fundbook/dialect.h"
 #include "screenkit/pictures.h"
 #include "screenkit/program_state.h"
 #include "screenkit/prompts.h"
@@ -42,7 +43,7 @@ BENCHMARK(NumberToTextDouble);
 void FlashInstructionCarriedOut(benchmark::State& state) {
     screenkit::ScriptedBackend backend;
     screenkit::Console console(backend);
-    screenkit::ProgramState program(console, screenkit::Program::Fundbook);
+    screenkit::ProgramState program(console, fundbook::fundbookDialect());
     for (auto _ : state) screenkit::flashInstructionCarriedOut(program);
 }
 BENCHMARK(FlashInstructionCarriedOut);

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "finplan/dialect.h"
 #include "finplan/net_worth_sheet.h"
 #include "screenkit/program_state.h"
 
@@ -10,7 +11,7 @@ namespace finplan {
 
 struct FinplanState : screenkit::ProgramState {
     explicit FinplanState(screenkit::Console& terminal)
-        : ProgramState(terminal, screenkit::Program::Finplan) {}
+        : ProgramState(terminal, finplanDialect()) {}
 
     NetWorthSheet sheet;
     // The statement as last loaded or saved: when the program is stopped from outside

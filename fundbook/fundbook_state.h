@@ -1,6 +1,7 @@
 // fundbook's program-wide values, passed by reference to every screen.
 #pragma once
 
+#include "fundbook/dialect.h"
 #include "fundbook/portfolio.h"
 #include "screenkit/program_state.h"
 
@@ -8,7 +9,7 @@ namespace fundbook {
 
 struct FundbookState : screenkit::ProgramState {
     explicit FundbookState(screenkit::Console& terminal)
-        : ProgramState(terminal, screenkit::Program::Fundbook) {}
+        : ProgramState(terminal, fundbookDialect()) {}
 
     Portfolio portfolio;
     // The portfolio as last loaded or saved: when the program is stopped from outside

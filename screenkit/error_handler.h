@@ -1,5 +1,8 @@
-// The printout question and each program's one error handler.
+// The printout question, and the pieces each program's error handler is built from:
+// the messages both programs show and the ways back to the main menu.
 #pragma once
+
+#include <string_view>
 
 #include "screenkit/program_state.h"
 
@@ -9,8 +12,13 @@ namespace screenkit {
 // wantHeader and printing is on, reads reportHeader.
 void askPrintout(ProgramState& state, bool wantHeader);
 
-// Shows the message for the error, place and menu choice, then returns (go on) or
-// throws ReturnToMainMenu. Called through raiseError, never directly.
-void errorHandler(ProgramState& state, int errorNumber, ErrorPlace place, float menuChoice);
+// Clears the screen and waits at row 20 for Enter after the printer stopped answering.
+void askToCheckPrinter(ProgramState& state);
+// Lets the broken print job go, gives the menu the whole screen and goes back to it.
+[[noreturn]] void abandonPrinting(ProgramState& state);
+[[noreturn]] void helpDocumentMissing(ProgramState& state);
+// The name as typed, then pressEnter as the prompt; back to the main menu.
+[[noreturn]] void loadedFileMissing(ProgramState& state, std::string_view pressEnter);
+[[noreturn]] void invalidFileName(ProgramState& state);
 
 }  // namespace screenkit

@@ -35,8 +35,9 @@ std::string headingLine(const DataFileKind& kind) {
     return " Enter File Name with no extension (" + kind.extension + ").";
 }
 
-// fundbook indents the name request by eight blanks, finplan by seven.
-std::string requestIndent(const ProgramState& state) { return std::string(state.isFundbook() ? 8 : 7, ' '); }
+std::string requestIndent(const ProgramState& state) {
+    return std::string(static_cast<std::size_t>(state.dialect.fileNameRequestIndent), ' ');
+}
 
 bool sameNameIgnoringCase(std::string_view a, std::string_view b) { return upperCase(a) == upperCase(b); }
 

@@ -8,7 +8,6 @@
 #include "screenkit/error_handler.h"
 #include "screenkit/number_field.h"
 #include "screenkit/pictures.h"
-#include "screenkit/prompts.h"
 
 namespace screenkit {
 
@@ -82,12 +81,11 @@ std::vector<std::filesystem::path> defaultHelpFolders() {
 
 void helpMenu(ProgramState& state) {
     Console& console = state.console;
-    if (!state.isFundbook()) console.clearScreen();
+    if (state.dialect.helpMenuClearsScreen) console.clearScreen();
+    // Printing is off whenever a main menu is drawn, so the rule goes to the screen only.
     console.locate(13, 1);
-    if (state.isFundbook())
-        reportRuleLine(state);
-    else
-        screenRuleLine(state);
+    console.tabTo(state.dialect.helpRuleColumn);
+    console.printLine(Console::repeatChar(state.dialect.helpRuleWidth, 196));
     console.locate(15, 20);
     console.printLine("1 .. Simple Paths to a Big Fortune");
     console.locate(17, 20);
@@ -210,8 +208,7 @@ void colorDialog(ProgramState& state) {
     console.print(state.promptBlank);
     console.setColors(3, 4);
     console.locate(25, 15);
-    console.print(state.isFundbook() ? " Select Number (0 to 15) of Text Color or <ENTER>   "
-                                     : " Select Number (0 to 15) of Text Color or <ENTER> ");
+    console.print(state.dialect.textColorPrompt);
     console.locate(25, 65);
     // Rounded as a float first: an entry far outside 0-15 must not overflow an integer.
     const float entered = std::nearbyint(readNumberField(state));

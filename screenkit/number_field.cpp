@@ -35,8 +35,8 @@ std::string readEntry(ProgramState& state) {
     Console& console = state.console;
     const int startRow = console.cursorRow();
     const int startColumn = console.cursorColumn();
-    const int eraseWidth = state.isFundbook() ? 13 : 14;
-    const bool takesMinus = !state.isFundbook();
+    const int eraseWidth = state.dialect.entryEraseWidth;
+    const bool takesMinus = state.dialect.entryTakesMinus;
     std::string entry;
 
     CursorShown cursor(console);

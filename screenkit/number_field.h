@@ -5,7 +5,7 @@
 
 namespace screenkit {
 
-// fundbook refuses "-"; finplan takes one as the first character.
+// A "-" is taken as the first character only where the dialect says so.
 // A number beyond single precision is raised as an overflow; if the handler goes on, the
 // largest single of that sign is returned.
 float readNumberField(ProgramState& state);

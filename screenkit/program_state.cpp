@@ -1,11 +1,9 @@
 #include "screenkit/program_state.h"
 
-#include "screenkit/error_handler.h"
-
 namespace screenkit {
 
-ProgramState::ProgramState(Console& console_, Program program_)
-    : console(console_), program(program_), promptBlank(program_ == Program::Fundbook ? 64 : 63, ' ') {
+ProgramState::ProgramState(Console& console_, const Dialect& dialect_)
+    : console(console_), dialect(dialect_), promptBlank(static_cast<std::size_t>(dialect_.promptBlankWidth), ' ') {
     console.setErrorSink([this](int errorNumber) { raiseError(*this, errorNumber); });
 }
 
@@ -14,7 +12,7 @@ void raiseError(ProgramState& state, int errorNumber) {
     if (state.inErrorHandler) throw ReturnToMainMenu{};
     state.inErrorHandler = true;
     try {
-        errorHandler(state, errorNumber, state.errorPlace, state.menuChoice);
+        state.dialect.errorHandler(state, errorNumber, state.errorPlace, state.menuChoice);
     } catch (...) {
         state.inErrorHandler = false;
         throw;

@@ -10,10 +10,9 @@
 #include <vector>
 
 #include "screenkit/console.h"
+#include "screenkit/dialect.h"
 
 namespace screenkit {
-
-enum class Program { Fundbook, Finplan };
 
 // Where the program stands when an error occurs; the handler picks its message by it.
 enum class ErrorPlace { Elsewhere, LoadListing, Load, SaveListing, Save, HelpDocument };
@@ -31,12 +30,12 @@ constexpr int ErrorBadFileName = 64;
 struct ReturnToMainMenu {};
 
 struct ProgramState {
-    ProgramState(Console& console, Program program);
+    ProgramState(Console& console, const Dialect& dialect);
     ProgramState(const ProgramState&) = delete;
     ProgramState& operator=(const ProgramState&) = delete;
 
     Console& console;
-    Program program;
+    const Dialect dialect;
 
     std::int16_t textColor = 0;
     std::int16_t backgroundColor = 3;
@@ -46,7 +45,7 @@ struct ProgramState {
     ErrorPlace errorPlace = ErrorPlace::Elsewhere;
     std::string currentFileName;
     std::string typedFileName;
-    std::string promptBlank;  // 64 blanks in fundbook, 63 in finplan
+    std::string promptBlank;  // the dialect's blanks before each bottom-row prompt
     std::string exampleKey;   // finplan: the key waitExampleStep took last
 
     // Folders searched, in order, for the help documents.
@@ -60,7 +59,6 @@ struct ProgramState {
     int menuHighlightColumn = 0;
     std::string menuHighlightNumber;
 
-    bool isFundbook() const { return program == Program::Fundbook; }
     // The user's colours: nearly every screen draws in them.
     void useTextColors() { console.setColors(textColor, backgroundColor); }
 };

@@ -37,13 +37,18 @@ void showPrompt(ProgramState& state, int column, std::string_view text) {
     state.useTextColors();
 }
 
-void pressEnterToContinue(ProgramState& state) {
-    blankPromptRow(state);
-    state.console.locate(PromptRow, state.isFundbook() ? 25 : 26);
+void pressEnterToContinue(ProgramState& state) { pressEnterToContinue(state, state.dialect.pressEnter); }
+
+void pressEnterToContinue(ProgramState& state, const PressEnterPrompt& prompt) {
+    if (prompt.blanksRowFirst)
+        blankPromptRow(state);
+    else
+        state.console.setColors(PromptForeground, PromptBackground);
+    state.console.locate(PromptRow, prompt.column);
     state.console.print(" Press <ENTER> to Continue ");
     state.console.waitKey();
     state.useTextColors();
-    if (!state.isFundbook()) state.console.clearScreen();
+    if (prompt.clearsAfter) state.console.clearScreen();
 }
 
 void flashInstructionCarriedOut(ProgramState& state) {

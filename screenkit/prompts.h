@@ -9,6 +9,8 @@
 namespace screenkit {
 
 void pressEnterToContinue(ProgramState& state);
+// The same wait where the prompt stands otherwise than the dialect's usual one.
+void pressEnterToContinue(ProgramState& state, const PressEnterPrompt& prompt);
 void flashInstructionCarriedOut(ProgramState& state);   // fundbook
 std::string askAnotherCalculation(ProgramState& state);  // finplan
 std::string waitExampleStep(ProgramState& state);        // finplan; Down arrow is "N"

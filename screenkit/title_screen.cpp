@@ -37,15 +37,7 @@ void titleScreen(ProgramState& state) {
     console.locate(25, 1);
     console.print(shade(80));
 
-    if (state.isFundbook()) {
-        console.setColors(3, 4);
-        console.locate(25, 27);
-        console.print(" Press <ENTER> to Continue ");
-        console.waitKey();
-        state.useTextColors();
-    } else {
-        pressEnterToContinue(state);
-    }
+    pressEnterToContinue(state, state.dialect.titlePressEnter);
 }
 
 }  // namespace screenkit

@@ -2,10 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "program_dialects.h"
 #include "support/scripted.h"
 
 using screenkit::ErrorPlace;
-using screenkit::Program;
+using testing_support::Program;
 using screenkit::ProgramState;
 using testing_support::ScriptedConsole;
 using testing_support::trimRight;

@@ -4,10 +4,11 @@
 
 #include <vector>
 
+#include "program_dialects.h"
 #include "support/scripted.h"
 
 using screenkit::FramedMenu;
-using screenkit::Program;
+using testing_support::Program;
 using screenkit::ProgramState;
 using testing_support::Colors;
 using testing_support::colorsAt;

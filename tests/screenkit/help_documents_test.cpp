@@ -15,10 +15,11 @@
 #include <string>
 #include <vector>
 
+#include "program_dialects.h"
 #include "screenkit/help_menu.h"
 #include "support/scripted.h"
 
-using screenkit::Program;
+using testing_support::Program;
 using screenkit::ProgramState;
 using testing_support::trimRight;
 

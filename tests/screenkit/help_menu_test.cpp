@@ -5,10 +5,11 @@
 #include <filesystem>
 #include <vector>
 
+#include "program_dialects.h"
 #include "support/scripted.h"
 #include "support/temp_folder.h"
 
-using screenkit::Program;
+using testing_support::Program;
 using screenkit::ProgramState;
 using testing_support::Colors;
 using testing_support::colorsAt;

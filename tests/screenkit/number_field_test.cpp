@@ -2,10 +2,11 @@
 
 #include <string>
 
+#include "program_dialects.h"
 #include "screenkit/number_field.h"
 #include "support/scripted.h"
 
-using screenkit::Program;
+using testing_support::Program;
 using screenkit::ProgramState;
 using testing_support::Colors;
 using testing_support::colorsAt;

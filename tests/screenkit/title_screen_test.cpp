@@ -4,9 +4,10 @@
 
 #include <vector>
 
+#include "program_dialects.h"
 #include "support/scripted.h"
 
-using screenkit::Program;
+using testing_support::Program;
 using screenkit::ProgramState;
 using testing_support::Colors;
 using testing_support::colorsAt;

@@ -1,0 +1,10 @@
+// finplan's columns, widths and texts in the shared screens, and its error handler.
+#pragma once
+
+#include "screenkit/dialect.h"
+
+namespace finplan {
+
+screenkit::Dialect finplanDialect();
+
+}  // namespace finplan

@@ -1,0 +1,11 @@
+// finplan's one error handler: its message depends on the error, where the program
+// stood and the net worth menu item that was taken.
+#pragma once
+
+#include "screenkit/program_state.h"
+
+namespace finplan {
+
+void handleError(screenkit::ProgramState& state, int errorNumber, screenkit::ErrorPlace place, float menuChoice);
+
+}  // namespace finplan

@@ -1,0 +1,10 @@
+// fundbook's columns, widths and texts in the shared screens, and its error handler.
+#pragma once
+
+#include "screenkit/dialect.h"
+
+namespace fundbook {
+
+screenkit::Dialect fundbookDialect();
+
+}  // namespace fundbook
