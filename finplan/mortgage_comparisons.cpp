@@ -1,4 +1,5 @@
 #include "finplan/mortgage_comparisons.h"
+#include "finplan/calc/mortgage_comparisons.h"
 #include "finplan/figure_entry.h"
 #include "finplan/finplan_pictures.h"
 
@@ -93,15 +94,7 @@ std::int16_t readVariable(FinplanState& state) {
     return variable;
 }
 
-struct ComparisonEntries {
-    double amount = 0;
-    float annualRate = 0;
-    float years = 0;
-    std::int16_t variable = 0;
-    float increment = 0;
-};
-
-ComparisonEntries drawAndReadEntries(FinplanState& state) {
+ComparisonInputs drawAndReadEntries(FinplanState& state) {
     auto& console = state.console;
     console.clearScreen();
     printTitleBox(console, "         Compares Canadian Monthly Mortgage Payments          ");
@@ -114,7 +107,7 @@ ComparisonEntries drawAndReadEntries(FinplanState& state) {
 
     showExamplesScreen(state, 12, introduction(), examplePages(), " Next sample screen. ");
 
-    ComparisonEntries entries;
+    ComparisonInputs entries;
     entries.amount = static_cast<double>(readFigure(state, 5, EntryColumn, AmountPicture));
     entries.annualRate = readFigure(state, 6, EntryColumn, RatePicture);
     entries.years = readFigure(state, 7, EntryColumn, YearsPicture);
@@ -126,7 +119,10 @@ ComparisonEntries drawAndReadEntries(FinplanState& state) {
     return entries;
 }
 
-void showComparisonTable(FinplanState& state, ComparisonEntries entries) {
+// The increment shown through its variable's picture, the headings and the rows
+// computed before any arithmetic error.
+void showComparisonTable(FinplanState& state, const ComparisonInputs& entries,
+                         const MortgageComparison& comparison) {
     auto& console = state.console;
     if (entries.variable >= 1 && entries.variable <= 3) {
         std::string_view picture = entries.variable == 1   ? AmountPicture
@@ -144,27 +140,9 @@ void showComparisonTable(FinplanState& state, ComparisonEntries entries) {
     console.tabTo(2);
     console.printLine(screenkit::Console::repeatChar(77, 196));
 
-    // f is kept in double precision from here on, stepped apart from the rate shown.
-    double f = static_cast<double>(entries.annualRate) / 100.0;
-    for (int row = 0; row < 10; ++row) {
-        const double i = screenkit::checkFinite(state, canadianMonthlyRate(f));
-        const double v = screenkit::checkFinite(
-            state, std::pow(1.0 / (1.0 + f / 2.0), 2.0 * static_cast<double>(entries.years)));
-        const double payment = screenkit::checkFinite(state, i / (1.0 - v) * entries.amount);
-        // The total of all payments, cut down to whole cents.
-        const double total = screenkit::checkFinite(
-            state, std::floor(static_cast<double>(entries.years) * payment * 1200.0) / 100.0);
-        console.printLine(formatPicture(ComparisonRowPicture, {entries.years, entries.annualRate, entries.amount, payment,
-                                                       total - entries.amount, total}));
-        switch (entries.variable) {
-            case 1: entries.amount += static_cast<double>(entries.increment); break;
-            case 2:
-                f += static_cast<double>(entries.increment) / 100.0;
-                entries.annualRate += entries.increment;
-                break;
-            case 3: entries.years += entries.increment; break;
-            default: break;  // ten alike rows
-        }
+    for (const ComparisonRow& row : comparison.rows) {
+        console.printLine(formatPicture(ComparisonRowPicture, {row.years, row.annualRate, row.amount, row.payment,
+                                                               row.totalInterest, row.totalPayments}));
     }
 }
 
@@ -172,12 +150,18 @@ void showComparisonTable(FinplanState& state, ComparisonEntries entries) {
 
 void compareMortgages(FinplanState& state) {
     for (;;) {
-        const ComparisonEntries entries = drawAndReadEntries(state);
-        if (entries.amount == 0 || entries.annualRate == 0 || entries.years == 0) {
+        const ComparisonInputs entries = drawAndReadEntries(state);
+        const MortgageComparison comparison = compareMortgageFigures(entries);
+        if (comparison.missingEntry) {
             showMissingEntryMessage(state);
             return;
         }
-        showComparisonTable(state, entries);
+        showComparisonTable(state, entries, comparison);
+        // Should the handler go on, the comparison ends with the rows before the error.
+        if (comparison.error) {
+            screenkit::raiseError(state, screenkit::ErrorOverflow);
+            return;
+        }
         if (!screenkit::isYes(screenkit::askAnotherCalculation(state))) return;
     }
 }

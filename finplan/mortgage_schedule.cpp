@@ -2,7 +2,6 @@
 #include "finplan/finplan_pictures.h"
 
 #include <cctype>
-#include <cmath>
 #include <string>
 
 #include "finplan/missing_entry.h"
@@ -30,26 +29,22 @@ std::string printedTitle(ScheduleKind kind) {
     return "                         Regular Monthly Payments on a Loan.";
 }
 
-// The running figures of one schedule.
-struct Ledger {
-    double interest = 0;   // of the month about to be shown
-    double principal = 0;  // likewise
-    double balance = 0;
-    double interestToDate = 0;
-    double principalToDate = 0;
+// The figures above the table, as rows 1, 3, 5 and 7 show them.
+struct SummaryLines {
+    std::string heading;
+    std::string values;
+    std::string payment;  // without its label
+    std::string totalInterest;
 };
 
-// A runaway balance must go to the error handler, never onto the screen.
-void checkLedger(FinplanState& state, const Ledger& ledger) {
-    for (double value : {ledger.interest, ledger.principal, ledger.balance, ledger.interestToDate,
-                         ledger.principalToDate}) {
-        screenkit::checkFinite(state, value);
-    }
-}
-
-bool isTwelfthMonth(float month) {
-    const float years = month / 12.0f;
-    return std::floor(years) == years;
+SummaryLines summaryLines(const ScheduleSummary& summary) {
+    const bool loan = summary.kind == ScheduleKind::Loan;
+    const ScheduleInputs& inputs = summary.inputs;
+    return {loan ? LoanHeading : MortgageHeading,
+            formatPicture(ScheduleValuesPicture, {inputs.amount, inputs.annualRate, inputs.term}),
+            formatPicture(AmountPicture, {summary.terms.payment}),
+            formatPicture(loan ? MonthsInterestPicture : YearsInterestPicture,
+                          {inputs.term, inputs.annualRate, summary.terms.totalInterest})};
 }
 
 // Screen line and, with printing on, the same line on the printer.
@@ -58,41 +53,19 @@ void showLine(FinplanState& state, bool printing, const std::string& line) {
     if (printing) state.console.printerPrintLine(line);
 }
 
-}  // namespace
-
-double canadianMonthlyRate(double rateFraction) {
-    return std::pow(1.0 + rateFraction / 2.0, static_cast<double>(SixthExponent)) - 1.0;
-}
-
-ScheduleTerms scheduleTerms(ScheduleKind kind, const ScheduleInputs& inputs) {
-    ScheduleTerms terms;
-    const float f = inputs.annualRate / 100.0f;
-    const double fraction = static_cast<double>(f);
-    const double term = static_cast<double>(inputs.term);
-    terms.rateFraction = f;
-    switch (kind) {
-        case ScheduleKind::Loan:
-            terms.payments = inputs.term;
-            terms.monthlyRate = std::pow(1.0 + fraction / 12.0, 1.0) - 1.0;
-            terms.discountFactor = 1.0 / std::pow(1.0 + fraction / 12.0, term);
-            break;
-        case ScheduleKind::CanadianMortgage:
-            terms.payments = inputs.term * 12.0f;
-            terms.monthlyRate = canadianMonthlyRate(fraction);
-            terms.discountFactor = 1.0 / std::pow(1.0 + fraction / 2.0, 2.0 * term);
-            break;
-        case ScheduleKind::AmericanMortgage:
-            terms.payments = inputs.term * 12.0f;
-            terms.monthlyRate = std::pow(1.0 + fraction / 12.0, 1.0) - 1.0;
-            terms.discountFactor = 1.0 / std::pow(1.0 + fraction / 12.0, 12.0 * term);
-            break;
+// A total block: the rule, the line left unended at the window's foot and, when
+// printing, the rule, the line and a blank line.
+void showTotalBlock(FinplanState& state, bool printing, const std::string& line) {
+    screenkit::screenRuleLine(state);
+    state.console.print(line);
+    if (printing) {
+        screenkit::printerRuleLine(state);
+        state.console.printerPrintLine(line);
+        state.console.printerPrintLine();
     }
-    // In this order: the cents of the published figures depend on it.
-    terms.payment = inputs.amount / (1.0 - terms.discountFactor) * terms.monthlyRate;
-    terms.totalInterest = kind == ScheduleKind::Loan ? term * terms.payment - inputs.amount
-                                                     : term * terms.payment * 12.0 - inputs.amount;
-    return terms;
 }
+
+}  // namespace
 
 void printTitleBox(screenkit::Console& console, std::string_view middle) {
     const std::string indent(7, ' ');
@@ -102,36 +75,41 @@ void printTitleBox(screenkit::Console& console, std::string_view middle) {
     console.printLine(indent + "\xC0" + line + "\xD9");
 }
 
+std::string scheduleLineText(const ScheduleLine& line) {
+    switch (line.kind) {
+        case ScheduleLineKind::Month:
+            return formatPicture(TableRowPicture, {line.month, line.interest, line.principal, line.balance});
+        case ScheduleLineKind::YearTotal:
+            return formatPicture(TableTotalPicture, {line.interest, line.principal, line.balance});
+        case ScheduleLineKind::ClosingTotal: break;
+    }
+    return formatPicture(ClosingTotalPicture, {line.interest, line.principal});
+}
+
 void showSchedule(FinplanState& state, ScheduleKind kind, const ScheduleInputs& inputs) {
-    if (inputs.amount == 0 || inputs.annualRate == 0 || inputs.term == 0) {
+    ScheduleRun run = startSchedule(kind, inputs);
+    if (run.summary.missingEntry) {
         showMissingEntryMessage(state);
         return;
     }
     auto& console = state.console;
     const bool printing = state.printoutOn == 1;
-    const bool loan = kind == ScheduleKind::Loan;
 
     console.clearScreen();
-    const std::string heading = loan ? LoanHeading : MortgageHeading;
-    console.printLine(heading);
+    const SummaryLines summary = summaryLines(run.summary);
+    console.printLine(summary.heading);
     screenkit::screenRuleLine(state);
-    const std::string values = formatPicture(ScheduleValuesPicture, {inputs.amount, inputs.annualRate, inputs.term});
-    console.printLine(values);
-
-    const ScheduleTerms terms = scheduleTerms(kind, inputs);
-    screenkit::checkFinite(state, terms.payments);
-    for (double value : {terms.monthlyRate, terms.discountFactor, terms.payment, terms.totalInterest}) {
-        screenkit::checkFinite(state, value);
+    console.printLine(summary.values);
+    // The payment and total interest are never shown when they are not finite.
+    if (run.error) {
+        screenkit::raiseError(state, screenkit::ErrorOverflow);
+        return;
     }
-    const std::string payment = formatPicture(AmountPicture, {terms.payment});
-    const std::string totalInterest =
-        formatPicture(loan ? MonthsInterestPicture : YearsInterestPicture,
-                      {inputs.term, inputs.annualRate, terms.totalInterest});
     console.newLine();
     console.print(PaymentLabel);
-    console.printLine(payment);
+    console.printLine(summary.payment);
     console.newLine();
-    console.printLine(totalInterest);
+    console.printLine(summary.totalInterest);
     console.newLine();
     console.printLine(ColumnHeading);
     screenkit::screenRuleLine(state);
@@ -140,14 +118,14 @@ void showSchedule(FinplanState& state, ScheduleKind kind, const ScheduleInputs& 
         console.printerPrintLine();
         console.printerPrintLine(printedTitle(kind));
         console.printerPrintLine();
-        console.printerPrintLine(heading);
+        console.printerPrintLine(summary.heading);
         screenkit::printerRuleLine(state);
         console.printerPrintLine();
-        console.printerPrintLine(values);
+        console.printerPrintLine(summary.values);
         console.printerPrintLine();
-        console.printerPrintLine(PaymentLabel + payment);
+        console.printerPrintLine(PaymentLabel + summary.payment);
         console.printerPrintLine();
-        console.printerPrintLine(totalInterest);
+        console.printerPrintLine(summary.totalInterest);
         console.printerPrintLine();
         console.printerPrintLine(ColumnHeading);
         screenkit::printerRuleLine(state);
@@ -159,58 +137,23 @@ void showSchedule(FinplanState& state, ScheduleKind kind, const ScheduleInputs& 
     state.useTextColors();
     console.setPrintWindow(11, 24);
 
-    const double i = terms.monthlyRate;
-    const double a = terms.payment;
-    Ledger ledger;
-    ledger.interest = i * inputs.amount;
-    ledger.principal = a - ledger.interest;
-    ledger.balance = inputs.amount;
-
-    float month = 1;
-    bool ended = false;
-    for (; month <= terms.payments; month += 1.0f) {
-        ledger.interestToDate += ledger.interest;
-        ledger.principalToDate += ledger.principal;
-        ledger.balance -= ledger.principal;
-        checkLedger(state, ledger);
-        showLine(state, printing,
-                 formatPicture(TableRowPicture, {month, ledger.interest, ledger.principal, ledger.balance}));
-        ledger.interest = i * ledger.balance;
-        ledger.principal = a - ledger.interest;
-        if (isTwelfthMonth(month)) {
+    while (const auto line = nextScheduleLine(run)) {
+        const std::string text = scheduleLineText(*line);
+        if (line->kind == ScheduleLineKind::Month) {
+            showLine(state, printing, text);
+        } else if (line->kind == ScheduleLineKind::YearTotal) {
             // Twelve rows, the rule and this line fill rows 11 to 24 exactly.
-            const std::string yearTotal = formatPicture(
-                TableTotalPicture, {ledger.interestToDate, ledger.principalToDate, ledger.balance});
-            screenkit::screenRuleLine(state);
-            console.print(yearTotal);
-            if (printing) {
-                screenkit::printerRuleLine(state);
-                console.printerPrintLine(yearTotal);
-                console.printerPrintLine();
-            }
+            showTotalBlock(state, printing, text);
             const std::string key = console.waitKey();
             console.clearScreen();
-            if (std::toupper(static_cast<unsigned char>(key[0])) == 'E') {
-                ended = true;
-                break;
-            }
+            if (std::toupper(static_cast<unsigned char>(key[0])) == 'E') break;
+        } else {
+            showTotalBlock(state, printing, text);
+            screenkit::pressEnterToContinue(state);
         }
     }
-
-    // A schedule of no months at all (a term under one month, or negative) still
-    // stops here, so that the payment and total interest above can be read.
-    if (!ended && (month - 1.0f == 0.0f || !isTwelfthMonth(month - 1.0f))) {
-        const std::string closing =
-            formatPicture(ClosingTotalPicture, {ledger.interestToDate, ledger.principalToDate});
-        screenkit::screenRuleLine(state);
-        console.print(closing);
-        if (printing) {
-            screenkit::printerRuleLine(state);
-            console.printerPrintLine(closing);
-            console.printerPrintLine();
-        }
-        screenkit::pressEnterToContinue(state);
-    }
+    // The months before it have been shown; should the handler go on, the schedule ends here.
+    if (run.error) screenkit::raiseError(state, screenkit::ErrorOverflow);
     if (printing) console.printerEndJob();
     console.setPrintWindow(1, 25);
 }

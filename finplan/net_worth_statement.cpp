@@ -1,8 +1,8 @@
 #include "finplan/net_worth_statement.h"
+#include "finplan/calc/net_worth_statement.h"
 #include "finplan/finplan_pictures.h"
 
-#include <algorithm>
-#include <cctype>
+#include <cstdint>
 #include <string>
 
 #include "screenkit/pictures.h"
@@ -19,15 +19,10 @@ const std::string HeadingRule = "                           " + std::string(22, 
 const std::string ScreenRule = std::string(37, ' ') + std::string(11, '\xC4');
 const std::string PrinterRule = std::string(37, ' ') + std::string(11, '-');
 
-bool isSubTotal(const std::string& name) {
-    std::string upper = name;
-    std::transform(upper.begin(), upper.end(), upper.begin(), [](unsigned char c) { return std::toupper(c); });
-    return upper == "SUB TOTAL";
-}
-
 struct Statement {
     FinplanState& state;
     bool printing;
+    NetWorthStatement figures;
     float printedBodyLines = 0;
 
     screenkit::Console& console() { return state.console; }
@@ -38,41 +33,45 @@ struct Statement {
         if (counted) printedBodyLines = printedBodyLines + 1;
     }
 
-    // Lists the entries with their sub-totals and returns the list's total.
-    float listPart(List& list, float count, bool countPrinted) {
-        float total = 0;
-        float subTotal = 0;
+    // Shows a list's lines with the rules and blank lines around its sub-totals, and
+    // leaves each sub-total line of the sheet at 0 as it goes. True when the list was
+    // shown to its end; false after the line where a sum stopped being finite.
+    bool listPart(List& list, const StatementList& part, StatementPart which, bool countPrinted) {
         float extraLines = 0;
-        const int n = static_cast<int>(count + 0.5f);
-        for (int k = 1; k <= n; ++k) {
-            NetWorthEntry& entry = list[static_cast<std::size_t>(k)];
-            const bool subTotalLine = isSubTotal(entry.name);
-            const auto counter = static_cast<std::int16_t>(k);
+        for (const StatementLine& line : part.lines) {
+            NetWorthEntry& entry = list[static_cast<std::size_t>(line.slot)];
+            const bool subTotalLine = line.kind == StatementLineKind::SubTotal;
+            const auto counter = static_cast<std::int16_t>(line.slot);
             if (subTotalLine) {
-                entry.value = subTotal;  // the sum since the previous sub-total line
+                entry.value = line.value;  // the sum since the previous sub-total line
                 screenkit::pagePause(state, counter, extraLines);
                 console().printLine(ScreenRule);
                 extraLines = extraLines + 1;
                 printerLine(PrinterRule, countPrinted);
             }
-            const std::string line = entry.value != 0
-                                         ? screenkit::formatPicture(StatementEntryPicture, {entry.name, entry.value})
-                                         : screenkit::formatPicture(StatementNamePicture, {entry.name});
-            console().printLine(line);
+            const std::string text = line.value != 0
+                                         ? screenkit::formatPicture(StatementEntryPicture, {line.name, line.value})
+                                         : screenkit::formatPicture(StatementNamePicture, {line.name});
+            console().printLine(text);
             screenkit::pagePause(state, counter, extraLines);
-            printerLine(line, countPrinted);
+            printerLine(text, countPrinted);
             if (subTotalLine) {
-                subTotal = 0;
                 entry.value = 0;
                 console().printLine();
                 extraLines = extraLines + 1;
                 screenkit::pagePause(state, counter, extraLines);
                 printerLine("", countPrinted);
             }
-            subTotal = screenkit::checkFinite(state, subTotal + entry.value);
-            total = screenkit::checkFinite(state, total + entry.value);
         }
-        return total;
+        return !arithmeticErrorIn(which);
+    }
+
+    // Raises the error of this part of the statement, if it has one, after its lines
+    // have been shown; true when there was one.
+    bool arithmeticErrorIn(StatementPart which) {
+        if (!figures.error || figures.error->part != which) return false;
+        screenkit::raiseError(state, screenkit::ErrorOverflow);
+        return true;
     }
 
     void run() {
@@ -90,8 +89,8 @@ struct Statement {
                 console().printerPrintLine(line);
         }
         console().setPrintWindow(6, 24);
-        const float totalAssets = listPart(sheet.assets, sheet.assetCount, true);
-        const std::string assetsTotalLine = screenkit::formatPicture(StatementTotalPicture, {totalAssets});
+        if (!listPart(sheet.assets, figures.assets, StatementPart::Assets, true)) return;
+        const std::string assetsTotalLine = screenkit::formatPicture(StatementTotalPicture, {figures.assets.total});
         console().printLine(ScreenRule);
         console().printLine(assetsTotalLine);
         printerLine(PrinterRule, true);
@@ -113,12 +112,13 @@ struct Statement {
         printerLine("       LIABILITIES", false);
         printerLine("       -----------", false);
         console().setPrintWindow(6, 24);
-        const float totalLiabilities = listPart(sheet.liabilities, sheet.liabilityCount, false);
-        const std::string liabilitiesTotalLine = screenkit::formatPicture(StatementTotalPicture, {totalLiabilities});
+        if (!listPart(sheet.liabilities, figures.liabilities, StatementPart::Liabilities, false)) return;
+        const std::string liabilitiesTotalLine =
+            screenkit::formatPicture(StatementTotalPicture, {figures.liabilities.total});
         console().printLine(ScreenRule);
         console().printLine(liabilitiesTotalLine);
-        const float netWorth = screenkit::checkFinite(state, totalAssets - totalLiabilities);
-        const std::string netWorthText = screenkit::formatPicture(NetWorthPicture, {netWorth});
+        if (arithmeticErrorIn(StatementPart::NetWorth)) return;
+        const std::string netWorthText = screenkit::formatPicture(NetWorthPicture, {figures.netWorth});
         console().locate(23, 20);
         console().print(netWorthText);
         if (printing) {
@@ -135,6 +135,8 @@ struct Statement {
 
 }  // namespace
 
-void showNetWorthStatement(FinplanState& state) { Statement{state, state.printoutOn == 1}.run(); }
+void showNetWorthStatement(FinplanState& state) {
+    Statement{state, state.printoutOn == 1, computeNetWorthStatement(state.sheet)}.run();
+}
 
 }  // namespace finplan

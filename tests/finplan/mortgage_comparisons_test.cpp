@@ -237,3 +237,35 @@ TEST_F(Comparisons, ArithmeticErrorsGoToTheHandler) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Comparisons, HandlerComesAfterTheRowsBeforeTheError) {
+    struct Case {
+        const char* name;
+        std::string figures;
+        std::size_t rowsShown;
+    };
+    const std::vector<Case> cases = {
+        {"rate stepped to zero", "100000\r1\r25\r2\r-1\r", 1},
+        {"years stepped to zero", "100000\r10\r2\r3\r-1\r", 2},
+        {"rate stepped past a single's range", "100000\r300000000000000000000000000000000000000\r25\r2\r"
+                                               "300000000000000000000000000000000000000\r", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        t.backend.type("\r" + c.figures);
+        EXPECT_THROW(finplan::compareMortgages(state), screenkit::ReturnToMainMenu);
+        EXPECT_EQ(t.backend.keysLeft(), 0u);
+        EXPECT_EQ(trimRight(t.row(12)), Header2);
+        std::size_t rowsShown = 0;
+        for (int r = 14; r <= 25; ++r) {
+            const std::string row = t.row(r);
+            if (row.find("$100,000.00") != std::string::npos) ++rowsShown;
+            EXPECT_EQ(row.find("INF"), std::string::npos) << row;
+        }
+        EXPECT_EQ(rowsShown, c.rowsShown);
+    }
+}
+
+}  // namespace

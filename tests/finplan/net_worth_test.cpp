@@ -221,3 +221,17 @@ TEST_F(NetWorth, MenuScreen) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(NetWorth, StatementOverflowComesAfterTheLineThatMadeIt) {
+    setAssets({{"Gold", 3e38f}, {"SUB TOTAL", 0}, {"Silver", 3e38f}, {"Copper", 1}});
+    EXPECT_THROW(finplan::showNetWorthStatement(state), screenkit::ReturnToMainMenu);
+    EXPECT_EQ(trimRight(t.row(6)).substr(0, 13), "       Gold  ");
+    EXPECT_EQ(trimRight(t.row(8)).substr(0, 16), "       SUB TOTAL");
+    EXPECT_EQ(trimRight(t.row(10)).substr(0, 13), "       Silver");
+    for (int r = 11; r <= 24; ++r) EXPECT_EQ(trimRight(t.row(r)).find("Copper"), std::string::npos);
+    EXPECT_EQ(state.sheet.assets[2].value, 0);  // the sub-total shown is left at 0
+}
+
+}  // namespace
