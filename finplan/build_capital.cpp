@@ -23,11 +23,11 @@ constexpr const char* ColumnHeader =
 
 }  // namespace
 
-std::string capitalRowLine(const calc::CapitalRow& row) {
+std::string capitalRowLine(const CapitalRow& row) {
     return screenkit::formatPicture(TableRowPicture, {row.year, row.exactSaving, row.interest, row.value});
 }
 
-std::string capitalTotalLine(const calc::CapitalTotals& totals) {
+std::string capitalTotalLine(const CapitalTotals& totals) {
     return screenkit::formatPicture(TableTotalPicture, {totals.saved, totals.interest, totals.value});
 }
 
@@ -48,8 +48,8 @@ void buildCapitalCalculator(FinplanState& state) {
         const double capital = readFigure(state, 2, 40, AmountPicture, FigureKind::Amount);
         const float years = readFigure(state, 4, 40, YearsPicture);
         const float rate = readFigure(state, 6, 40, RatePicture);
-        const calc::CapitalFigures figures{capital, years, rate};
-        if (calc::isMissingEntry(figures)) {
+        const CapitalFigures figures{capital, years, rate};
+        if (isMissingEntry(figures)) {
             showMissingEntryMessage(state);
             return;
         }
@@ -73,10 +73,10 @@ void buildCapitalCalculator(FinplanState& state) {
         console.setPrintWindow(10, 23);
         console.clearScreen();
 
-        calc::CapitalTable table(figures);
-        if (table.error()) raiseCalculationError(state);
-        showYearRows(state, printing, table, capitalRowLine);
-        if (!closeYearTable(state, printing, capitalTotalLine(table.totals()))) return;
+        CapitalRun run = startBuildCapital(figures);
+        if (run.error) raiseCalculationError(state);
+        showYearRows(state, printing, run, nextCapitalRow, capitalRowLine);
+        if (!closeYearTable(state, printing, capitalTotalLine(run.totals))) return;
     }
 }
 

@@ -8,8 +8,8 @@
 namespace finplan {
 
 // A row and the total line of the table, as the screen and the printer show them.
-std::string capitalRowLine(const calc::CapitalRow& row);
-std::string capitalTotalLine(const calc::CapitalTotals& totals);
+std::string capitalRowLine(const CapitalRow& row);
+std::string capitalTotalLine(const CapitalTotals& totals);
 
 void buildCapitalCalculator(FinplanState& state);
 

@@ -82,7 +82,7 @@ void annualCompoundGrowth(FinplanState& state) {
     console.locate(10, 40);
     console.printLine(screenkit::formatPicture(DecimalTermPicture, {years}));
 
-    const calc::CompoundGrowth growth = calc::computeCompoundGrowth(cost, value, years);
+    const CompoundGrowth growth = computeCompoundGrowth(cost, value, years);
     if (growth.missingEntry) {
         showMissingEntryMessage(state);
         return;

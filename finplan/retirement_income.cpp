@@ -65,11 +65,11 @@ screenkit::PictureValue entryValue(std::size_t index, float typed) {
 
 }  // namespace
 
-std::string retirementRowLine(const calc::RetirementRow& row) {
+std::string retirementRowLine(const RetirementRow& row) {
     return screenkit::formatPicture(TableRowPicture, {row.year, row.interest, row.income, row.value});
 }
 
-std::string retirementTotalLine(const calc::RetirementTotals& totals) {
+std::string retirementTotalLine(const RetirementTotals& totals) {
     return screenkit::formatPicture(TableTotalPicture, {totals.interest, totals.income, totals.lastValue});
 }
 
@@ -88,7 +88,7 @@ void retirementIncomeCalculator(FinplanState& state) {
             const int row = 2 + static_cast<int>(i);
             typed[i] = readFigure(state, row, 53, EntryPictures[i], i == 0 ? FigureKind::Amount : FigureKind::Single);
         }
-        const calc::RetirementFigures figures{typed[0], typed[1], typed[2], typed[3]};
+        const RetirementFigures figures{typed[0], typed[1], typed[2], typed[3]};
 
         if (printing) {
             console.printerPrintLine("                   Retirement Income Calculation");
@@ -99,8 +99,8 @@ void retirementIncomeCalculator(FinplanState& state) {
             }
         }
 
-        calc::RetirementTable table(figures);
-        if (table.error()) raiseCalculationError(state);
+        RetirementRun run = startRetirementIncome(figures);
+        if (run.error) raiseCalculationError(state);
 
         console.printLine();
         console.printLine();
@@ -114,8 +114,8 @@ void retirementIncomeCalculator(FinplanState& state) {
             screenkit::printerRuleLine(state);
         }
 
-        showYearRows(state, printing, table, retirementRowLine);
-        if (!closeYearTable(state, printing, retirementTotalLine(table.totals()))) return;
+        showYearRows(state, printing, run, nextRetirementRow, retirementRowLine);
+        if (!closeYearTable(state, printing, retirementTotalLine(run.totals))) return;
     }
 }
 

@@ -8,8 +8,8 @@
 namespace finplan {
 
 // A row and the total line of the table, as the screen and the printer show them.
-std::string retirementRowLine(const calc::RetirementRow& row);
-std::string retirementTotalLine(const calc::RetirementTotals& totals);
+std::string retirementRowLine(const RetirementRow& row);
+std::string retirementTotalLine(const RetirementTotals& totals);
 
 void retirementIncomeCalculator(FinplanState& state);
 

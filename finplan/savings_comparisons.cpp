@@ -87,8 +87,8 @@ void savingsComparisons(FinplanState& state) {
             const int row = 4 + static_cast<int>(i);
             typed[i] = readFigure(state, row, 46, FigurePictures[i], i < 2 ? FigureKind::Amount : FigureKind::Single);
         }
-        const calc::SavingsFigures figures{typed[0], typed[1], typed[2], typed[3], typed[4]};
-        const calc::SavingsComparison comparison = calc::compareSavings(figures);
+        const SavingsFigures figures{typed[0], typed[1], typed[2], typed[3], typed[4]};
+        const SavingsComparison comparison = compareSavings(figures);
         if (comparison.future.error) raiseCalculationError(state);
         const double futureValue = comparison.future.value;
         console.locate(10, 46);

@@ -108,16 +108,16 @@ screenkit::PictureValue entryValue(std::size_t index, float typed) {
 }  // namespace
 
 double savingsFutureValue(FinplanState& state, const SavingsFigures& figures) {
-    const calc::FutureValue future = calc::savingsFutureValue(figures);
+    const SavingsFutureValue future = computeSavingsFutureValue(figures);
     if (future.error) raiseCalculationError(state);
     return future.value;
 }
 
-std::string savingsRowLine(const calc::SavingsRow& row) {
+std::string savingsRowLine(const SavingsRow& row) {
     return screenkit::formatPicture(TableRowPicture, {row.year, row.investment, row.growth, row.value});
 }
 
-std::string savingsTotalLine(const calc::SavingsTotals& totals) {
+std::string savingsTotalLine(const SavingsTotals& totals) {
     return screenkit::formatPicture(TableTotalPicture, {totals.invested, totals.growth, totals.lastValue});
 }
 
@@ -147,8 +147,8 @@ void savingsGrowthCalculator(FinplanState& state) {
             }
         }
 
-        calc::SavingsGrowthTable table(figures);
-        if (table.error()) raiseCalculationError(state);
+        SavingsRun run = startSavingsGrowth(figures);
+        if (run.error) raiseCalculationError(state);
 
         console.printLine();
         console.printLine(ColumnHeader);
@@ -161,8 +161,8 @@ void savingsGrowthCalculator(FinplanState& state) {
             screenkit::printerRuleLine(state);
         }
 
-        showYearRows(state, printing, table, savingsRowLine);
-        if (!closeYearTable(state, printing, savingsTotalLine(table.totals()))) return;
+        showYearRows(state, printing, run, nextSavingsRow, savingsRowLine);
+        if (!closeYearTable(state, printing, savingsTotalLine(run.totals))) return;
     }
 }
 

@@ -8,14 +8,12 @@
 
 namespace finplan {
 
-using calc::SavingsFigures;
-
 // The future value of the figures; an arithmetic error goes to the error handler.
 double savingsFutureValue(FinplanState& state, const SavingsFigures& figures);
 
 // A row and the total line of the table, as the screen and the printer show them.
-std::string savingsRowLine(const calc::SavingsRow& row);
-std::string savingsTotalLine(const calc::SavingsTotals& totals);
+std::string savingsRowLine(const SavingsRow& row);
+std::string savingsTotalLine(const SavingsTotals& totals);
 
 void savingsGrowthCalculator(FinplanState& state);
 

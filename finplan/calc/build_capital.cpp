@@ -2,12 +2,23 @@
 
 #include <cmath>
 
-namespace finplan::calc {
+namespace finplan {
 
 namespace {
 
 // Half up to the cent.
 double roundToCents(double amount) { return std::floor(amount * 100 + 0.5) / 100; }
+
+// Takes the year's interest as a single and to the cent; false on an arithmetic error.
+bool takeInterest(CapitalRun& run, double interest) {
+    run.interest = static_cast<float>(interest);
+    run.interestShown = static_cast<float>(roundToCents(interest));
+    if (const auto fault = faultIn(FaultWatch{}, run.interest, run.interestShown)) {
+        run.error = ArithmeticError{*fault, static_cast<int>(run.year)};
+        return false;
+    }
+    return true;
+}
 
 }  // namespace
 
@@ -15,70 +26,60 @@ bool isMissingEntry(const CapitalFigures& figures) {
     return figures.capital == 0 || figures.years == 0 || figures.rate == 0;
 }
 
-CapitalTable::CapitalTable(const CapitalFigures& figures) : years_(figures.years), i_(figures.rate / 100.0f) {
-    const double growthFactor = 1.0 + static_cast<double>(i_);
-    const double divisor = growthFactor * (std::pow(growthFactor, static_cast<double>(figures.years)) - 1.0);
-    exactSaving_ = figures.capital / divisor * static_cast<double>(i_);
-    // A rate of -100% leaves nothing to divide by; below it the power has no real value.
-    if (const auto fault = faultOf(exactSaving_)) {
-        error_ = CalculationError{divisor == 0 ? ArithmeticFault::DivisionByZero : *fault, 1};
-        return;
+CapitalRun startBuildCapital(const CapitalFigures& figures) {
+    CapitalRun run;
+    run.years = figures.years;
+    run.i = figures.rate / 100.0f;
+    const double i = run.i;
+    const double growthFactor = 1.0 + i;
+    // A rate of -100% leaves nothing to divide by; below it the power of a fractional
+    // term has no real value.
+    FaultWatch watch;
+    const double divisor = growthFactor * (watch.power(growthFactor, static_cast<double>(figures.years)) - 1.0);
+    run.exactSaving = watch.divide(figures.capital, divisor) * i;
+    if (const auto fault = faultIn(watch, run.exactSaving)) {
+        run.error = ArithmeticError{*fault, 1};
+        return run;
     }
     // The saving paid is rounded to cents; the column shows the exact figure.
-    saving_ = roundToCents(exactSaving_);
-    setInterest(static_cast<double>(i_) * saving_);
+    run.saving = roundToCents(run.exactSaving);
+    takeInterest(run, i * run.saving);
+    return run;
 }
 
-bool CapitalTable::setInterest(double interest) {
-    interest_ = static_cast<float>(interest);
-    if (const auto fault = faultOf(interest_)) {
-        error_ = CalculationError{*fault, year_};
-        return false;
+std::optional<CapitalRow> nextCapitalRow(CapitalRun& run) {
+    if (run.error) return std::nullopt;
+    if (run.interestDue) {
+        run.interestDue = false;
+        if (!takeInterest(run, (static_cast<double>(run.totals.value) + run.saving) * static_cast<double>(run.i)))
+            return std::nullopt;
     }
-    interestShown_ = static_cast<float>(roundToCents(interest));
-    if (const auto fault = faultOf(interestShown_)) {
-        error_ = CalculationError{*fault, year_};
-        return false;
-    }
-    return true;
-}
-
-std::optional<CapitalRow> CapitalTable::nextRow() {
-    if (error_) return std::nullopt;
-    if (interestDue_) {
-        interestDue_ = false;
-        if (!setInterest((static_cast<double>(totals_.value) + saving_) * static_cast<double>(i_))) return std::nullopt;
-    }
-    if (!(year_ <= years_)) return std::nullopt;
-    if (year_ >= LastCountableYear) {
-        error_ = CalculationError{ArithmeticFault::YearsPastCounting, year_};
+    if (!yearToGive(run, run.year, run.years)) return std::nullopt;
+    const int year = static_cast<int>(run.year);
+    CapitalTotals totals;
+    totals.value = static_cast<float>(static_cast<double>(run.totals.value) + run.saving + static_cast<double>(run.interest));
+    totals.saved = static_cast<float>(static_cast<double>(run.totals.saved) + run.saving);
+    totals.interest = run.totals.interest + run.interest;
+    if (const auto fault = faultIn(FaultWatch{}, totals.value, totals.saved, totals.interest)) {
+        run.error = ArithmeticError{*fault, year};
         return std::nullopt;
     }
-    CapitalTotals next;
-    next.value = static_cast<float>(static_cast<double>(totals_.value) + saving_ + static_cast<double>(interest_));
-    next.saved = static_cast<float>(static_cast<double>(totals_.saved) + saving_);
-    next.interest = totals_.interest + interest_;
-    for (const float figure : {next.value, next.saved, next.interest})
-        if (const auto fault = faultOf(figure)) {
-            error_ = CalculationError{*fault, year_};
-            return std::nullopt;
-        }
-    totals_ = next;
-    const CapitalRow row{year_, exactSaving_, interestShown_, totals_.value};
-    interestDue_ = true;
-    year_ += 1;
+    run.totals = totals;
+    run.interestDue = true;
+    const CapitalRow row{run.year, run.exactSaving, run.interestShown, totals.value};
+    run.year += 1;
     return row;
 }
 
-BuildCapitalResult computeBuildCapital(const CapitalFigures& figures) {
-    BuildCapitalResult result;
+BuildCapitalTable computeBuildCapital(const CapitalFigures& figures) {
+    BuildCapitalTable table;
     if (isMissingEntry(figures)) {
-        result.missingEntry = true;
-        return result;
+        table.missingEntry = true;
+        return table;
     }
-    CapitalTable table(figures);
-    collectYearTable(table, result);
-    return result;
+    CapitalRun run = startBuildCapital(figures);
+    collectYearTable(run, nextCapitalRow, table);
+    return table;
 }
 
-}  // namespace finplan::calc
+}  // namespace finplan

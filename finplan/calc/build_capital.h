@@ -4,10 +4,10 @@
 
 #include <optional>
 
-#include "finplan/calc/calculation_error.h"
+#include "finplan/calc/arithmetic_error.h"
 #include "finplan/calc/year_table.h"
 
-namespace finplan::calc {
+namespace finplan {
 
 struct CapitalFigures {
     double capital = 0;  // widened from the entry field's single
@@ -32,33 +32,31 @@ struct CapitalTotals {
     float value = 0;
 };
 
-struct BuildCapitalResult : YearTable<CapitalRow, CapitalTotals> {
+struct BuildCapitalTable : YearTable<CapitalRow, CapitalTotals> {
     bool missingEntry = false;
 };
 
-// The table one row at a time. The saving and the first year's interest are worked
-// out on construction (an error there comes before any row); the interest of each
-// following year when its row is asked for.
-class CapitalTable : public YearTableSteps<CapitalRow, CapitalTotals> {
-public:
-    explicit CapitalTable(const CapitalFigures& figures);
-    // The next row within the years; nothing at the end or once an error is known.
-    std::optional<CapitalRow> nextRow();
-
-private:
-    // Takes the year's interest as a single and to the cent; false on an arithmetic error.
-    bool setInterest(double interest);
-
-    float years_;
-    float i_;
-    double exactSaving_ = 0;
-    double saving_ = 0;
-    float interest_ = 0;
-    float interestShown_ = 0;
-    float year_ = 1;
-    bool interestDue_ = false;
+struct CapitalRun {
+    float years = 0;
+    float i = 0;  // the rate as a fraction
+    double exactSaving = 0;
+    double saving = 0;  // to the cent
+    // The interest of the year about to be given, as a single and to the cent.
+    float interest = 0;
+    float interestShown = 0;
+    float year = 1;
+    bool interestDue = false;
+    CapitalTotals totals;
+    // The saving and year 1's interest are worked out at the start, before any row;
+    // the interest of each later year when its row is asked for, after a screen has
+    // paused under the row before.
+    std::optional<ArithmeticError> error;
 };
 
-BuildCapitalResult computeBuildCapital(const CapitalFigures& figures);
+CapitalRun startBuildCapital(const CapitalFigures& figures);
+// The next row within the years; nothing at the end or once run.error is set.
+std::optional<CapitalRow> nextCapitalRow(CapitalRun& run);
 
-}  // namespace finplan::calc
+BuildCapitalTable computeBuildCapital(const CapitalFigures& figures);
+
+}  // namespace finplan

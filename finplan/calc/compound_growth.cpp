@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-namespace finplan::calc {
+namespace finplan {
 
 CompoundGrowth computeCompoundGrowth(double cost, double value, float years) {
     CompoundGrowth result;
@@ -10,18 +10,18 @@ CompoundGrowth computeCompoundGrowth(double cost, double value, float years) {
         result.missingEntry = true;
         return result;
     }
-    // A cost and a value of opposite signs have no real logarithm; a huge rate has no
-    // exponential.
     const double logarithm = std::log(value / cost);
-    if ((result.fault = faultOf(logarithm))) return result;
     const double exponent = (1.0 / years) * logarithm;
-    if ((result.fault = faultOf(exponent))) return result;
     const float growthFraction = static_cast<float>(std::exp(exponent) - 1.0);
-    if ((result.fault = faultOf(growthFraction))) return result;
     const float growthPercent = growthFraction * 100.0f;
-    if ((result.fault = faultOf(growthPercent))) return result;
+    if (const auto fault = faultIn(FaultWatch{}, logarithm, exponent, growthFraction, growthPercent)) {
+        // The rate is (value / cost) to the power 1 / years, less 1: a cost and a value
+        // of opposite signs make a negative base; otherwise the rate is too large.
+        result.fault = value / cost < 0 ? ArithmeticFault::NegativeBase : *fault;
+        return result;
+    }
     result.growthPercent = growthPercent;
     return result;
 }
 
-}  // namespace finplan::calc
+}  // namespace finplan

@@ -4,17 +4,17 @@
 
 #include <optional>
 
-#include "finplan/calc/calculation_error.h"
+#include "finplan/calc/arithmetic_error.h"
 
-namespace finplan::calc {
+namespace finplan {
 
 struct CompoundGrowth {
     // Any of the three figures 0: there is nothing to work out.
     bool missingEntry = false;
     float growthPercent = 0;
-    std::optional<ArithmeticFault> fault;  // the result could not be worked out
+    std::optional<ArithmeticFault> fault;  // the rate could not be worked out
 };
 
 CompoundGrowth computeCompoundGrowth(double cost, double value, float years);
 
-}  // namespace finplan::calc
+}  // namespace finplan

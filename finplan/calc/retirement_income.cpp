@@ -1,54 +1,53 @@
 #include "finplan/calc/retirement_income.h"
 
-namespace finplan::calc {
+namespace finplan {
 
-RetirementTable::RetirementTable(const RetirementFigures& figures)
-    : term_(figures.term), g_(figures.growthRate / 100.0f), w_(figures.withdrawalRate / 100.0f) {
+RetirementRun startRetirementIncome(const RetirementFigures& figures) {
+    RetirementRun run;
+    run.term = figures.term;
+    run.g = figures.growthRate / 100.0f;
+    run.w = figures.withdrawalRate / 100.0f;
     // The year's income is taken at its end, from the value it started with.
     const double startingValue = figures.startingValue;
-    currentValue_ = g_ * startingValue + startingValue;
-    interestShown_ = g_ * startingValue;
-    if (w_ != 0) {
-        incomeShown_ = w_ * startingValue;
-        currentValue_ = currentValue_ - incomeShown_;
+    run.value = run.g * startingValue + startingValue;
+    run.interest = run.g * startingValue;
+    if (run.w != 0) {
+        run.income = run.w * startingValue;
+        run.value = run.value - run.income;
     }
-    if (const auto fault = faultOf(currentValue_)) error_ = CalculationError{*fault, 1};
+    if (const auto fault = faultIn(FaultWatch{}, run.value)) run.error = ArithmeticError{*fault, 1};
+    return run;
 }
 
-std::optional<RetirementRow> RetirementTable::nextRow() {
-    if (error_ || !(year_ <= term_)) return std::nullopt;
-    if (year_ >= LastCountableYear) {
-        error_ = CalculationError{ArithmeticFault::YearsPastCounting, year_};
+std::optional<RetirementRow> nextRetirementRow(RetirementRun& run) {
+    if (!yearToGive(run, run.year, run.term)) return std::nullopt;
+    const int year = static_cast<int>(run.year);
+    const RetirementTotals totals{run.totals.interest + run.interest, run.totals.income + run.income, run.value};
+    if (const auto fault = faultIn(FaultWatch{}, totals.income, totals.interest)) {
+        run.error = ArithmeticError{*fault, year};
         return std::nullopt;
     }
-    const double income = totals_.income + incomeShown_;
-    const double interest = totals_.interest + interestShown_;
-    for (const double total : {income, interest})
-        if (const auto fault = faultOf(total)) {
-            error_ = CalculationError{*fault, year_};
-            return std::nullopt;
-        }
-    totals_ = {interest, income, currentValue_};
-    const RetirementRow row{year_, interestShown_, incomeShown_, currentValue_};
+    run.totals = totals;
+    const RetirementRow row{run.year, run.interest, run.income, run.value};
 
-    interestShown_ = g_ * currentValue_;
-    const double valueAtStartOfYear = currentValue_;
-    currentValue_ = g_ * currentValue_ + currentValue_;
-    if (w_ != 0) {
-        incomeShown_ = w_ * valueAtStartOfYear;
-        currentValue_ = currentValue_ - incomeShown_;
+    run.interest = run.g * run.value;
+    const double valueAtStartOfYear = run.value;
+    run.value = run.g * run.value + run.value;
+    if (run.w != 0) {
+        run.income = run.w * valueAtStartOfYear;
+        run.value = run.value - run.income;
     }
-    for (const double figure : {currentValue_, interestShown_, incomeShown_})
-        if (const auto fault = faultOf(figure)) {
-            error_ = CalculationError{*fault, year_ + 1};
-            break;
-        }
-    year_ += 1;
+    if (const auto fault = faultIn(FaultWatch{}, run.value, run.interest, run.income))
+        run.error = ArithmeticError{*fault, year + 1};
+    run.year += 1;
     return row;
 }
 
-RetirementIncomeResult computeRetirementIncome(const RetirementFigures& figures) {
-    return computeYearTable<RetirementTable>(figures);
+RetirementIncomeTable computeRetirementIncome(const RetirementFigures& figures) {
+    RetirementRun run = startRetirementIncome(figures);
+    RetirementIncomeTable table;
+    collectYearTable(run, nextRetirementRow, table);
+    return table;
 }
 
-}  // namespace finplan::calc
+}  // namespace finplan

@@ -4,10 +4,10 @@
 
 #include <optional>
 
-#include "finplan/calc/calculation_error.h"
+#include "finplan/calc/arithmetic_error.h"
 #include "finplan/calc/year_table.h"
 
-namespace finplan::calc {
+namespace finplan {
 
 struct RetirementFigures {
     double startingValue = 0;  // widened from the entry field's single
@@ -29,27 +29,27 @@ struct RetirementTotals {
     double lastValue = 0;  // of the last row; 0 with no rows
 };
 
-using RetirementIncomeResult = YearTable<RetirementRow, RetirementTotals>;
+using RetirementIncomeTable = YearTable<RetirementRow, RetirementTotals>;
 
-// The table one row at a time. Year 1 is worked out on construction (an error there
-// comes before any row); each row then works out the year after it, so an error in
-// that year is known as soon as the row is given.
-class RetirementTable : public YearTableSteps<RetirementRow, RetirementTotals> {
-public:
-    explicit RetirementTable(const RetirementFigures& figures);
-    // The next row within the term; nothing at the end or once an error is known.
-    std::optional<RetirementRow> nextRow();
-
-private:
-    float term_;
-    double g_;  // the fractions, singles widened
-    double w_;
-    double currentValue_ = 0;
-    double interestShown_ = 0;
-    double incomeShown_ = 0;
-    float year_ = 1;
+struct RetirementRun {
+    float term = 0;
+    double g = 0;  // the growth and withdrawal fractions, singles widened
+    double w = 0;
+    // The year about to be given.
+    float year = 1;
+    double interest = 0;
+    double income = 0;
+    double value = 0;
+    RetirementTotals totals;
+    // Year 1 is worked out at the start, before any row; each row then works out the
+    // year after it, so an error there is known as soon as the row is given.
+    std::optional<ArithmeticError> error;
 };
 
-RetirementIncomeResult computeRetirementIncome(const RetirementFigures& figures);
+RetirementRun startRetirementIncome(const RetirementFigures& figures);
+// The next row within the term; nothing at the end or once run.error is set.
+std::optional<RetirementRow> nextRetirementRow(RetirementRun& run);
 
-}  // namespace finplan::calc
+RetirementIncomeTable computeRetirementIncome(const RetirementFigures& figures);
+
+}  // namespace finplan

@@ -4,10 +4,10 @@
 
 #include "finplan/calc/savings_growth.h"
 
-namespace finplan::calc {
+namespace finplan {
 
 struct SavingsComparison {
-    FutureValue future;
+    SavingsFutureValue future;
     // The growth and inflation fractions turned back into percent, as singles.
     float growthPercent = 0;
     float inflationPercent = 0;
@@ -15,4 +15,4 @@ struct SavingsComparison {
 
 SavingsComparison compareSavings(const SavingsFigures& figures);
 
-}  // namespace finplan::calc
+}  // namespace finplan

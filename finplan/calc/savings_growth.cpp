@@ -1,6 +1,6 @@
 #include "finplan/calc/savings_growth.h"
 
-namespace finplan::calc {
+namespace finplan {
 
 namespace {
 
@@ -23,7 +23,7 @@ std::optional<ArithmeticFault> firstSavingsYear(const SavingsFigures& figures, S
     } else if (year.annualAmount == 0) {
         year.currentValue = year.currentValue - f * year.currentValue;
     }
-    return faultOf(year.currentValue);
+    return faultIn(FaultWatch{}, year.currentValue);
 }
 
 // Moves `year` on to the next year.
@@ -48,58 +48,60 @@ std::optional<ArithmeticFault> nextSavingsYear(SavingsYear& year) {
         }
     }
     year.currentValue = value;
-    if (const auto fault = faultOf(value)) return fault;
-    return faultOf(year.investment);
+    return faultIn(FaultWatch{}, year.currentValue, year.investment);
 }
 
 }  // namespace
 
-SavingsGrowthTable::SavingsGrowthTable(const SavingsFigures& figures) : term_(figures.term) {
-    if (const auto fault = firstSavingsYear(figures, year_)) error_ = CalculationError{*fault, 1};
+SavingsRun startSavingsGrowth(const SavingsFigures& figures) {
+    SavingsRun run;
+    run.term = figures.term;
+    if (const auto fault = firstSavingsYear(figures, run.year)) run.error = ArithmeticError{*fault, 1};
+    return run;
 }
 
-std::optional<SavingsRow> SavingsGrowthTable::nextRow() {
-    if (error_ || !(yearNumber_ <= term_)) return std::nullopt;
-    if (yearNumber_ >= LastCountableYear) {
-        error_ = CalculationError{ArithmeticFault::YearsPastCounting, yearNumber_};
+std::optional<SavingsRow> nextSavingsRow(SavingsRun& run) {
+    if (!yearToGive(run, run.yearNumber, run.term)) return std::nullopt;
+    const int year = static_cast<int>(run.yearNumber);
+    const SavingsYear& now = run.year;
+    const double growthShown = now.currentValue - run.previousValue - now.investment;
+    const SavingsTotals totals{run.totals.invested + now.investment, run.totals.growth + growthShown, now.currentValue};
+    if (const auto fault = faultIn(FaultWatch{}, totals.invested, totals.growth)) {
+        run.error = ArithmeticError{*fault, year};
         return std::nullopt;
     }
-    const double growthShown = year_.currentValue - previousValue_ - year_.investment;
-    const double invested = totals_.invested + year_.investment;
-    const double growth = totals_.growth + growthShown;
-    for (const double total : {invested, growth})
-        if (const auto fault = faultOf(total)) {
-            error_ = CalculationError{*fault, yearNumber_};
-            return std::nullopt;
-        }
-    totals_ = {invested, growth, year_.currentValue};
-    const SavingsRow row{yearNumber_, year_.investment, growthShown, year_.currentValue};
-    previousValue_ = year_.currentValue;
-    if (const auto fault = nextSavingsYear(year_)) error_ = CalculationError{*fault, yearNumber_ + 1};
-    yearNumber_ += 1;
+    run.totals = totals;
+    const SavingsRow row{run.yearNumber, now.investment, growthShown, now.currentValue};
+    run.previousValue = now.currentValue;
+    if (const auto fault = nextSavingsYear(run.year)) run.error = ArithmeticError{*fault, year + 1};
+    run.yearNumber += 1;
     return row;
 }
 
-SavingsGrowthResult computeSavingsGrowth(const SavingsFigures& figures) {
-    return computeYearTable<SavingsGrowthTable>(figures);
+SavingsGrowthTable computeSavingsGrowth(const SavingsFigures& figures) {
+    SavingsRun run = startSavingsGrowth(figures);
+    SavingsGrowthTable table;
+    collectYearTable(run, nextSavingsRow, table);
+    return table;
 }
 
-FutureValue savingsFutureValue(const SavingsFigures& figures) {
-    FutureValue result;
+SavingsFutureValue computeSavingsFutureValue(const SavingsFigures& figures) {
+    SavingsFutureValue result;
     SavingsYear year;
     if (const auto fault = firstSavingsYear(figures, year)) {
-        result.error = CalculationError{*fault, 1};
+        result.error = ArithmeticError{*fault, 1};
         return result;
     }
     for (float yearNumber = 1; yearNumber <= figures.term; yearNumber += 1) {
-        if (yearNumber >= LastCountableYear) {
-            result.error = CalculationError{ArithmeticFault::YearsPastCounting, yearNumber};
+        const int row = static_cast<int>(yearNumber);
+        if (yearNumber >= LastCountableRow) {
+            result.error = ArithmeticError{ArithmeticFault::Overflow, row};
             return result;
         }
         result.value = year.currentValue;
         const double inflatedBefore = year.inflatedAnnualAmount;
         if (const auto fault = nextSavingsYear(year)) {
-            result.error = CalculationError{*fault, yearNumber + 1};
+            result.error = ArithmeticError{*fault, row + 1};
             return result;
         }
         // A year that changes nothing makes every later year the same: the value is known.
@@ -108,4 +110,4 @@ FutureValue savingsFutureValue(const SavingsFigures& figures) {
     return result;
 }
 
-}  // namespace finplan::calc
+}  // namespace finplan

@@ -4,10 +4,10 @@
 
 #include <optional>
 
-#include "finplan/calc/calculation_error.h"
+#include "finplan/calc/arithmetic_error.h"
 #include "finplan/calc/year_table.h"
 
-namespace finplan::calc {
+namespace finplan {
 
 // The five figures as typed: amounts widened from the entry field's single, rates in
 // percent and the term as singles.
@@ -32,7 +32,7 @@ struct SavingsTotals {
     double lastValue = 0;  // of the last row; 0 with no rows
 };
 
-using SavingsGrowthResult = YearTable<SavingsRow, SavingsTotals>;
+using SavingsGrowthTable = YearTable<SavingsRow, SavingsTotals>;
 
 // One year of savings and what the next year builds on.
 struct SavingsYear {
@@ -44,29 +44,28 @@ struct SavingsYear {
     double currentValue = 0;
 };
 
-// The table one row at a time. Year 1 is worked out on construction (an error there
-// comes before any row); each row then works out the year after it, so an error in
-// that year is known as soon as the row is given.
-class SavingsGrowthTable : public YearTableSteps<SavingsRow, SavingsTotals> {
-public:
-    explicit SavingsGrowthTable(const SavingsFigures& figures);
-    // The next row within the term; nothing at the end or once an error is known.
-    std::optional<SavingsRow> nextRow();
-
-private:
-    float term_;
-    SavingsYear year_;
-    float yearNumber_ = 1;
-    double previousValue_ = 0;
+struct SavingsRun {
+    float term = 0;
+    SavingsYear year;  // the year about to be given
+    float yearNumber = 1;
+    double previousValue = 0;
+    SavingsTotals totals;
+    // Year 1 is worked out at the start, before any row; each row then works out the
+    // year after it, so an error there is known as soon as the row is given.
+    std::optional<ArithmeticError> error;
 };
 
-SavingsGrowthResult computeSavingsGrowth(const SavingsFigures& figures);
+SavingsRun startSavingsGrowth(const SavingsFigures& figures);
+// The next row within the term; nothing at the end or once run.error is set.
+std::optional<SavingsRow> nextSavingsRow(SavingsRun& run);
 
-struct FutureValue {
+SavingsGrowthTable computeSavingsGrowth(const SavingsFigures& figures);
+
+struct SavingsFutureValue {
     double value = 0;  // of the last year within the term; 0 for a term below 1
-    std::optional<CalculationError> error;
+    std::optional<ArithmeticError> error;
 };
 
-FutureValue savingsFutureValue(const SavingsFigures& figures);
+SavingsFutureValue computeSavingsFutureValue(const SavingsFigures& figures);
 
-}  // namespace finplan::calc
+}  // namespace finplan

@@ -4,48 +4,37 @@
 #include <optional>
 #include <vector>
 
-#include "finplan/calc/calculation_error.h"
+#include "finplan/calc/arithmetic_error.h"
 
-namespace finplan::calc {
+namespace finplan {
 
 template <typename Row, typename Totals>
 struct YearTable {
     std::vector<Row> rows;
     Totals totals;  // of the rows above
-    std::optional<CalculationError> error;
+    // row: the year whose figures are not finite, every year before it given.
+    std::optional<ArithmeticError> error;
 };
 
-// What every table gives besides its rows. Each table type works its rows out one at a
-// time (nextRow), in the order its arithmetic happens, so that a screen can show them
-// as they come and stop where an error stops the arithmetic.
-template <typename RowType, typename TotalsType>
-class YearTableSteps {
-public:
-    using Row = RowType;
-    using Totals = TotalsType;
-
-    const Totals& totals() const { return totals_; }
-    const std::optional<CalculationError>& error() const { return error_; }
-
-protected:
-    Totals totals_;
-    std::optional<CalculationError> error_;
-};
-
-// Runs a table to its end.
-template <typename Table>
-void collectYearTable(Table& table, YearTable<typename Table::Row, typename Table::Totals>& result) {
-    while (const auto row = table.nextRow()) result.rows.push_back(*row);
-    result.totals = table.totals();
-    result.error = table.error();
+// Whether a run gives the row of `year`: no error yet, and the year within the term.
+// A year a single cannot count past is an overflow.
+template <typename Run>
+bool yearToGive(Run& run, float year, float term) {
+    if (run.error || !(year <= term)) return false;
+    if (year < LastCountableRow) return true;
+    run.error = ArithmeticError{ArithmeticFault::Overflow, static_cast<int>(year)};
+    return false;
 }
 
-template <typename Table, typename Figures>
-YearTable<typename Table::Row, typename Table::Totals> computeYearTable(const Figures& figures) {
-    Table table(figures);
-    YearTable<typename Table::Row, typename Table::Totals> result;
-    collectYearTable(table, result);
-    return result;
+// Each table is worked out a row at a time by a run (its working values, its totals
+// and its error) and a next-row procedure, in the order its arithmetic happens, so
+// that a screen can show the rows as they come and stop where an error stops them,
+// and a term of millions of years is never held whole. This runs one to its end.
+template <typename Run, typename NextRow, typename Result>
+void collectYearTable(Run& run, NextRow nextRow, Result& result) {
+    while (const auto row = nextRow(run)) result.rows.push_back(*row);
+    result.totals = run.totals;
+    result.error = run.error;
 }
 
-}  // namespace finplan::calc
+}  // namespace finplan

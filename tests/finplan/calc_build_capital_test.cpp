@@ -7,14 +7,14 @@
 
 namespace {
 
-using finplan::calc::ArithmeticFault;
-using finplan::calc::CalculationError;
-using finplan::calc::CapitalFigures;
+using finplan::ArithmeticError;
+using finplan::ArithmeticFault;
+using finplan::CapitalFigures;
 
 long long cents(double amount) { return std::llround(amount * 100); }
 
 TEST(BuildCapitalComputation, WorkedCases) {
-    const auto tenYears = finplan::calc::computeBuildCapital({100000, 10, 10});
+    const auto tenYears = finplan::computeBuildCapital({100000, 10, 10});
     ASSERT_EQ(tenYears.rows.size(), 10u);
     EXPECT_FALSE(tenYears.error);
     for (const auto& row : tenYears.rows) EXPECT_EQ(cents(row.exactSaving), 570413) << row.year;
@@ -31,7 +31,7 @@ TEST(BuildCapitalComputation, WorkedCases) {
     // Singles: the capital is missed by five cents.
     EXPECT_EQ(cents(tenYears.totals.value), 10000005);
 
-    const auto fiveYears = finplan::calc::computeBuildCapital({50000, 5, 7.5f});
+    const auto fiveYears = finplan::computeBuildCapital({50000, 5, 7.5f});
     ASSERT_EQ(fiveYears.rows.size(), 5u);
     EXPECT_EQ(cents(fiveYears.rows[0].exactSaving), 800766);
     EXPECT_EQ(cents(fiveYears.rows[4].value), 4999999);
@@ -42,23 +42,23 @@ TEST(BuildCapitalComputation, WorkedCases) {
 TEST(BuildCapitalComputation, AZeroEntryGivesNoTable) {
     for (const CapitalFigures& figures : {CapitalFigures{0, 10, 10}, CapitalFigures{100000, 0, 10},
                                           CapitalFigures{100000, 10, 0}}) {
-        const auto result = finplan::calc::computeBuildCapital(figures);
+        const auto result = finplan::computeBuildCapital(figures);
         EXPECT_TRUE(result.missingEntry);
         EXPECT_TRUE(result.rows.empty());
         EXPECT_FALSE(result.error);
     }
-    EXPECT_FALSE(finplan::calc::computeBuildCapital({100000, 10, 10}).missingEntry);
+    EXPECT_FALSE(finplan::computeBuildCapital({100000, 10, 10}).missingEntry);
 }
 
 TEST(BuildCapitalComputation, ArithmeticErrorsAndWhereTheyStop) {
     const struct {
         const char* name;
         CapitalFigures figures;
-        CalculationError error;
+        ArithmeticError error;
         std::size_t rowsBefore;
     } cases[] = {
         {"NothingToDivideBy", {100000, 10, -100}, {ArithmeticFault::DivisionByZero, 1}, 0},
-        {"NegativeBaseUnderARealPower", {100000, 2.5f, -200}, {ArithmeticFault::NoRealValue, 1}, 0},
+        {"NegativeBaseUnderARealPower", {100000, 2.5f, -200}, {ArithmeticFault::NegativeBase, 1}, 0},
         // The totals are singles: at -50% two savings of 4e38 leave their range.
         {"TotalsPastASingle", {3e38f, 2, -50}, {ArithmeticFault::Overflow, 1}, 0},
         // The interest after the last row is worked out too, and overflows.
@@ -66,7 +66,7 @@ TEST(BuildCapitalComputation, ArithmeticErrorsAndWhereTheyStop) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto result = finplan::calc::computeBuildCapital(c.figures);
+        const auto result = finplan::computeBuildCapital(c.figures);
         EXPECT_EQ(result.error, c.error);
         EXPECT_EQ(result.rows.size(), c.rowsBefore);
     }
@@ -74,24 +74,24 @@ TEST(BuildCapitalComputation, ArithmeticErrorsAndWhereTheyStop) {
 
 TEST(BuildCapitalComputation, NextInterestIsWorkedOutWhenItsRowIsAskedFor) {
     // A screen pauses under row 12 before the overflow of year 13's interest is known.
-    finplan::calc::CapitalTable table({3e38f, 12, 150});
+    finplan::CapitalRun run = finplan::startBuildCapital({3e38f, 12, 150});
     for (int year = 1; year <= 12; ++year) {
-        ASSERT_TRUE(table.nextRow());
-        ASSERT_FALSE(table.error()) << year;
+        ASSERT_TRUE(finplan::nextCapitalRow(run));
+        ASSERT_FALSE(run.error) << year;
     }
-    EXPECT_FALSE(table.nextRow());
-    EXPECT_EQ(table.error(), (CalculationError{ArithmeticFault::Overflow, 13}));
+    EXPECT_FALSE(finplan::nextCapitalRow(run));
+    EXPECT_EQ(run.error, (ArithmeticError{ArithmeticFault::Overflow, 13}));
 }
 
 TEST(BuildCapitalComputation, YearsPastASinglesCounting) {
     // A growth factor that overflows its power leaves a saving of 0: rows of zeros
     // until the year counter reaches 2^24.
-    finplan::calc::CapitalTable table({100000, 1e9f, 0.0001f});
+    finplan::CapitalRun run = finplan::startBuildCapital({100000, 1e9f, 0.0001f});
     float lastYear = 0;
-    while (const auto row = table.nextRow()) lastYear = row->year;
+    while (const auto row = finplan::nextCapitalRow(run)) lastYear = row->year;
     EXPECT_EQ(lastYear, 16777215.0f);
-    EXPECT_EQ(table.error(), (CalculationError{ArithmeticFault::YearsPastCounting, 16777216.0f}));
-    EXPECT_EQ(table.totals().value, 0);
+    EXPECT_EQ(run.error, (ArithmeticError{ArithmeticFault::Overflow, 16777216}));
+    EXPECT_EQ(run.totals.value, 0);
 }
 
 }  // namespace

@@ -7,13 +7,13 @@
 
 namespace {
 
-using finplan::calc::ArithmeticFault;
-using finplan::calc::CalculationError;
+using finplan::ArithmeticError;
+using finplan::ArithmeticFault;
 
 long long cents(double amount) { return std::llround(amount * 100); }
 
 TEST(RetirementIncomeComputation, TheWorkedExample) {
-    const auto result = finplan::calc::computeRetirementIncome({100000, 20, 15, 25});
+    const auto result = finplan::computeRetirementIncome({100000, 20, 15, 25});
     ASSERT_EQ(result.rows.size(), 25u);
     EXPECT_FALSE(result.error);
     const struct {
@@ -36,43 +36,43 @@ TEST(RetirementIncomeComputation, TheWorkedExample) {
 
 TEST(RetirementIncomeComputation, WithdrawalRules) {
     // Nothing withdrawn: plain compounding and an income column of zeros.
-    const auto kept = finplan::calc::computeRetirementIncome({100000, 20, 0, 3});
+    const auto kept = finplan::computeRetirementIncome({100000, 20, 0, 3});
     for (const auto& row : kept.rows) EXPECT_EQ(row.income, 0);
     EXPECT_EQ(cents(kept.totals.lastValue), 17280000);
     // Withdrawing the growth keeps the value level.
-    const auto level = finplan::calc::computeRetirementIncome({100000, 8, 8, 5});
+    const auto level = finplan::computeRetirementIncome({100000, 8, 8, 5});
     for (const auto& row : level.rows) {
         EXPECT_EQ(cents(row.value), 10000000) << row.year;
         EXPECT_EQ(cents(row.income), cents(row.interest)) << row.year;
     }
     // A term below 1 gives no rows and zero totals.
-    const auto none = finplan::calc::computeRetirementIncome({100000, 20, 15, 0.5f});
+    const auto none = finplan::computeRetirementIncome({100000, 20, 15, 0.5f});
     EXPECT_TRUE(none.rows.empty());
     EXPECT_EQ(none.totals.lastValue, 0);
 }
 
 TEST(RetirementIncomeComputation, OverflowStopsAtItsYearWithTheRowsBefore) {
-    const finplan::calc::RetirementFigures figures{1e30, 9900, 0, 200};
-    const auto result = finplan::calc::computeRetirementIncome(figures);
-    EXPECT_EQ(result.error, (CalculationError{ArithmeticFault::Overflow, 140}));
+    const finplan::RetirementFigures figures{1e30, 9900, 0, 200};
+    const auto result = finplan::computeRetirementIncome(figures);
+    EXPECT_EQ(result.error, (ArithmeticError{ArithmeticFault::Overflow, 140}));
     ASSERT_EQ(result.rows.size(), 139u);
-    const auto shorter = finplan::calc::computeRetirementIncome({1e30, 9900, 0, 139});
+    const auto shorter = finplan::computeRetirementIncome({1e30, 9900, 0, 139});
     EXPECT_EQ(shorter.rows.back().value, result.rows.back().value);
     EXPECT_EQ(shorter.totals.interest, result.totals.interest);
     // Known with row 139 itself, before a screen would pause under it.
-    finplan::calc::RetirementTable table(figures);
-    for (int year = 1; year < 139; ++year) ASSERT_TRUE(table.nextRow());
-    EXPECT_FALSE(table.error());
-    ASSERT_TRUE(table.nextRow());
-    EXPECT_TRUE(table.error());
+    finplan::RetirementRun run = finplan::startRetirementIncome(figures);
+    for (int year = 1; year < 139; ++year) ASSERT_TRUE(finplan::nextRetirementRow(run));
+    EXPECT_FALSE(run.error);
+    ASSERT_TRUE(finplan::nextRetirementRow(run));
+    EXPECT_TRUE(run.error);
 }
 
 TEST(RetirementIncomeComputation, YearsPastASinglesCounting) {
-    finplan::calc::RetirementTable table({0, 0, 0, 1e9f});
+    finplan::RetirementRun run = finplan::startRetirementIncome({0, 0, 0, 1e9f});
     float lastYear = 0;
-    while (const auto row = table.nextRow()) lastYear = row->year;
+    while (const auto row = finplan::nextRetirementRow(run)) lastYear = row->year;
     EXPECT_EQ(lastYear, 16777215.0f);
-    EXPECT_EQ(table.error(), (CalculationError{ArithmeticFault::YearsPastCounting, 16777216.0f}));
+    EXPECT_EQ(run.error, (ArithmeticError{ArithmeticFault::Overflow, 16777216}));
 }
 
 }  // namespace
