@@ -1,12 +1,15 @@
 #pragma once
 
+#include <string>
+
+#include "finplan/calc/build_capital.h"
 #include "finplan/finplan_state.h"
 
 namespace finplan {
 
-// The unrounded saving, paid at the start of each of `years` years at `rate` percent,
-// that grows to `capital`. Arithmetic errors go to the error handler.
-double annualSavingForCapital(FinplanState& state, double capital, float years, float rate);
+// A row and the total line of the table, as the screen and the printer show them.
+std::string capitalRowLine(const CapitalRow& row);
+std::string capitalTotalLine(const CapitalTotals& totals);
 
 void buildCapitalCalculator(FinplanState& state);
 

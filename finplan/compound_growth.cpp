@@ -1,11 +1,12 @@
 #include "finplan/compound_growth.h"
 #include "finplan/finplan_pictures.h"
 
-#include <cmath>
 #include <string>
 
+#include "finplan/calc/compound_growth.h"
 #include "finplan/examples_screen.h"
 #include "finplan/missing_entry.h"
+#include "finplan/year_table.h"
 #include "screenkit/number_field.h"
 #include "screenkit/pictures.h"
 #include "screenkit/prompts.h"
@@ -65,13 +66,8 @@ double readAmount(FinplanState& state, int row) {
 
 }  // namespace
 
-float annualCompoundGrowthPercent(FinplanState& state, double cost, double value, float years) {
-    // A cost and a value of opposite signs have no real logarithm; a huge rate has no
-    // exponential: both are arithmetic errors for the handler, never a shown NaN.
-    const double logarithm = screenkit::checkFinite(state, std::log(value / cost));
-    const double exponent = screenkit::checkFinite(state, (1.0 / years) * logarithm);
-    const float growthFraction = screenkit::checkFinite(state, static_cast<float>(std::exp(exponent) - 1.0));
-    return screenkit::checkFinite(state, growthFraction * 100.0f);
+std::string compoundGrowthLine(double cost, double value, float years, float growthPercent) {
+    return screenkit::formatPicture(GrowthRowPicture, {years, cost, growthPercent, value});
 }
 
 void annualCompoundGrowth(FinplanState& state) {
@@ -86,12 +82,12 @@ void annualCompoundGrowth(FinplanState& state) {
     console.locate(10, 40);
     console.printLine(screenkit::formatPicture(DecimalTermPicture, {years}));
 
-    if (cost == 0 || value == 0 || years == 0) {
+    const CompoundGrowth growth = computeCompoundGrowth(cost, value, years);
+    if (growth.missingEntry) {
         showMissingEntryMessage(state);
         return;
     }
-
-    const float growthPercent = annualCompoundGrowthPercent(state, cost, value, years);
+    if (growth.fault) raiseCalculationError(state);
 
     // Clearing from row 14 keeps the examples' rule line on row 13.
     console.setPrintWindow(14, 23);
@@ -102,7 +98,7 @@ void annualCompoundGrowth(FinplanState& state) {
     console.printLine("    Years                Cost        Annual Rate                  Value ");
     screenkit::screenRuleLine(state);
     console.printLine();
-    console.printLine(screenkit::formatPicture(GrowthRowPicture, {years, cost, growthPercent, value}));
+    console.printLine(compoundGrowthLine(cost, value, years, growth.growthPercent));
     screenkit::pressEnterToContinue(state);
 }
 

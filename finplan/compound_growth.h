@@ -1,12 +1,13 @@
 #pragma once
 
+#include <string>
+
 #include "finplan/finplan_state.h"
 
 namespace finplan {
 
-// The annual compound growth rate in percent that takes `cost` to `value` in `years`.
-// Arithmetic errors go to the error handler.
-float annualCompoundGrowthPercent(FinplanState& state, double cost, double value, float years);
+// The result line, as the screen shows it.
+std::string compoundGrowthLine(double cost, double value, float years, float growthPercent);
 
 void annualCompoundGrowth(FinplanState& state);
 

@@ -4,7 +4,6 @@
 #include "finplan/finplan_pictures.h"
 
 #include <array>
-#include <cmath>
 #include <string>
 
 #include "finplan/examples_screen.h"
@@ -66,6 +65,14 @@ screenkit::PictureValue entryValue(std::size_t index, float typed) {
 
 }  // namespace
 
+std::string retirementRowLine(const RetirementRow& row) {
+    return screenkit::formatPicture(TableRowPicture, {row.year, row.interest, row.income, row.value});
+}
+
+std::string retirementTotalLine(const RetirementTotals& totals) {
+    return screenkit::formatPicture(TableTotalPicture, {totals.interest, totals.income, totals.lastValue});
+}
+
 void retirementIncomeCalculator(FinplanState& state) {
     auto& console = state.console;
     for (;;) {
@@ -81,8 +88,7 @@ void retirementIncomeCalculator(FinplanState& state) {
             const int row = 2 + static_cast<int>(i);
             typed[i] = readFigure(state, row, 53, EntryPictures[i], i == 0 ? FigureKind::Amount : FigureKind::Single);
         }
-        const double startingValue = typed[0];
-        const float term = typed[3];
+        const RetirementFigures figures{typed[0], typed[1], typed[2], typed[3]};
 
         if (printing) {
             console.printerPrintLine("                   Retirement Income Calculation");
@@ -93,20 +99,8 @@ void retirementIncomeCalculator(FinplanState& state) {
             }
         }
 
-        const float growthFraction = typed[1] / 100.0f;
-        const float withdrawalFraction = typed[2] / 100.0f;
-        const double g = growthFraction;
-        const double w = withdrawalFraction;
-
-        // The year's income is taken at its end, from the value it started with.
-        double currentValue = g * startingValue + startingValue;
-        double interestShown = g * startingValue;
-        double incomeShown = 0;
-        if (w != 0) {
-            incomeShown = w * startingValue;
-            currentValue = currentValue - incomeShown;
-        }
-        screenkit::checkFinite(state, currentValue);
+        RetirementRun run = startRetirementIncome(figures);
+        if (run.error) raiseCalculationError(state);
 
         console.printLine();
         console.printLine();
@@ -120,36 +114,8 @@ void retirementIncomeCalculator(FinplanState& state) {
             screenkit::printerRuleLine(state);
         }
 
-        double totalInterest = 0;
-        double totalIncome = 0;
-        double lastValueShown = 0;
-        for (float year = 1; year <= term; year += 1) {
-            if (year >= screenkit::LastCountableYear) {
-                screenkit::raiseError(state, screenkit::ErrorOverflow);
-                break;
-            }
-            totalIncome = screenkit::checkFinite(state, totalIncome + incomeShown);
-            lastValueShown = currentValue;
-            totalInterest = screenkit::checkFinite(state, totalInterest + interestShown);
-            const std::string line =
-                screenkit::formatPicture(TableRowPicture, {year, interestShown, incomeShown, currentValue});
-            console.printLine(line);
-            if (printing) console.printerPrintLine(line);
-
-            interestShown = g * currentValue;
-            const double valueAtStartOfYear = currentValue;
-            currentValue = g * currentValue + currentValue;
-            if (w != 0) {
-                incomeShown = w * valueAtStartOfYear;
-                currentValue = currentValue - incomeShown;
-            }
-            screenkit::checkFinite(state, currentValue);
-            screenkit::checkFinite(state, interestShown);
-            screenkit::checkFinite(state, incomeShown);
-            if (year / 12.0f == std::floor(year / 12.0f)) screenkit::pressEnterToContinue(state);
-        }
-
-        if (!closeYearTable(state, printing, screenkit::formatPicture(TableTotalPicture, {totalInterest, totalIncome, lastValueShown}))) return;
+        showYearRows(state, printing, run, nextRetirementRow, retirementRowLine);
+        if (!closeYearTable(state, printing, retirementTotalLine(run.totals))) return;
     }
 }
 

@@ -3,10 +3,10 @@
 #include "finplan/finplan_pictures.h"
 
 #include <array>
-#include <cmath>
 #include <string>
 
-#include "finplan/savings_growth.h"
+#include "finplan/calc/savings_comparisons.h"
+#include "finplan/year_table.h"
 #include "screenkit/number_field.h"
 #include "screenkit/pictures.h"
 #include "screenkit/prompts.h"
@@ -88,14 +88,13 @@ void savingsComparisons(FinplanState& state) {
             typed[i] = readFigure(state, row, 46, FigurePictures[i], i < 2 ? FigureKind::Amount : FigureKind::Single);
         }
         const SavingsFigures figures{typed[0], typed[1], typed[2], typed[3], typed[4]};
-        const double futureValue = savingsFutureValue(state, figures);
+        const SavingsComparison comparison = compareSavings(figures);
+        if (comparison.future.error) raiseCalculationError(state);
+        const double futureValue = comparison.future.value;
         console.locate(10, 46);
         console.print(screenkit::formatPicture(AmountPicture, {futureValue}));
 
         console.setPrintWindow(14, 24);
-        // The posted rates are the fractions turned back into percent.
-        const float growthPercent = (figures.growthRate / 100.0f) * 100.0f;
-        const float inflationPercent = (figures.inflationRate / 100.0f) * 100.0f;
         const std::string blanks(78, ' ');
         console.locate(22, 1);
         console.printLine(blanks);
@@ -109,9 +108,9 @@ void savingsComparisons(FinplanState& state) {
             };
             post(14, AmountPicture, figures.startingAmount);
             post(15, AmountPicture, figures.annualAmount);
-            post(16, RatePicture, growthPercent);
+            post(16, RatePicture, comparison.growthPercent);
             post(17, YearsPicture, figures.term);
-            post(18, RatePicture, inflationPercent);
+            post(18, RatePicture, comparison.inflationPercent);
             post(20, AmountPicture, futureValue);
         }
 

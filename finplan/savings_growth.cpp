@@ -4,7 +4,6 @@
 #include "finplan/finplan_pictures.h"
 
 #include <array>
-#include <cmath>
 #include <string>
 
 #include "finplan/examples_screen.h"
@@ -100,8 +99,6 @@ const std::vector<ExampleLines>& examplePages() {
     return pages;
 }
 
-bool isWholeNumber(float value) { return value == std::floor(value); }
-
 // The entry field gives singles; the amounts are kept widened.
 screenkit::PictureValue entryValue(std::size_t index, float typed) {
     if (index < 2) return static_cast<double>(typed);
@@ -110,68 +107,18 @@ screenkit::PictureValue entryValue(std::size_t index, float typed) {
 
 }  // namespace
 
-SavingsYear firstSavingsYear(FinplanState& state, const SavingsFigures& figures) {
-    SavingsYear year;
-    year.growth = figures.growthRate / 100.0f;
-    year.inflation = figures.inflationRate / 100.0f;
-    year.annualAmount = figures.annualAmount;
-    const double g = year.growth;
-    const double f = year.inflation;
-    year.currentValue = g * figures.startingAmount + figures.startingAmount;
-    year.investment = figures.startingAmount;
-    year.inflatedAnnualAmount = figures.annualAmount;
-    // A negative rate or a pure inflation projection grows by f; a lump sum with growth
-    // is deflated to current dollars.
-    if (f < 0) {
-        year.currentValue = year.currentValue + f * year.currentValue;
-    } else if (g == 0 && year.annualAmount == 0) {
-        year.currentValue = year.currentValue + f * year.currentValue;
-    } else if (year.annualAmount == 0) {
-        year.currentValue = year.currentValue - f * year.currentValue;
-    }
-    screenkit::checkFinite(state, year.currentValue);
-    return year;
-}
-
-void nextSavingsYear(FinplanState& state, SavingsYear& year) {
-    const double g = year.growth;
-    const double f = year.inflation;
-    double value = year.currentValue;
-    if (f < 0) {
-        // Current dollars: the saving stays fixed and each year's value is deflated.
-        value = (value + year.annualAmount) * g + value + year.annualAmount;
-        value = value + f * value;
-        year.investment = year.annualAmount;
-    } else {
-        // Future dollars: the saving itself rises with inflation.
-        year.inflatedAnnualAmount = f * year.inflatedAnnualAmount + year.inflatedAnnualAmount;
-        value = (year.inflatedAnnualAmount + value) * g + year.inflatedAnnualAmount + value;
-        year.investment = year.inflatedAnnualAmount;
-        if (g == 0 && year.annualAmount == 0) {
-            value = value + f * value;
-        } else if (year.annualAmount == 0) {
-            value = value - f * value;
-        }
-    }
-    year.currentValue = screenkit::checkFinite(state, value);
-    screenkit::checkFinite(state, year.investment);
-}
-
 double savingsFutureValue(FinplanState& state, const SavingsFigures& figures) {
-    SavingsYear year = firstSavingsYear(state, figures);
-    double futureValue = 0;
-    for (float yearNumber = 1; yearNumber <= figures.term; yearNumber += 1) {
-        if (yearNumber >= screenkit::LastCountableYear) {
-            screenkit::raiseError(state, screenkit::ErrorOverflow);
-            return futureValue;
-        }
-        futureValue = year.currentValue;
-        const double inflatedBefore = year.inflatedAnnualAmount;
-        nextSavingsYear(state, year);
-        // A year that changes nothing makes every later year the same: the value is known.
-        if (year.currentValue == futureValue && year.inflatedAnnualAmount == inflatedBefore) break;
-    }
-    return futureValue;
+    const SavingsFutureValue future = computeSavingsFutureValue(figures);
+    if (future.error) raiseCalculationError(state);
+    return future.value;
+}
+
+std::string savingsRowLine(const SavingsRow& row) {
+    return screenkit::formatPicture(TableRowPicture, {row.year, row.investment, row.growth, row.value});
+}
+
+std::string savingsTotalLine(const SavingsTotals& totals) {
+    return screenkit::formatPicture(TableTotalPicture, {totals.invested, totals.growth, totals.lastValue});
 }
 
 void savingsGrowthCalculator(FinplanState& state) {
@@ -200,7 +147,8 @@ void savingsGrowthCalculator(FinplanState& state) {
             }
         }
 
-        SavingsYear year = firstSavingsYear(state, figures);
+        SavingsRun run = startSavingsGrowth(figures);
+        if (run.error) raiseCalculationError(state);
 
         console.printLine();
         console.printLine(ColumnHeader);
@@ -213,29 +161,8 @@ void savingsGrowthCalculator(FinplanState& state) {
             screenkit::printerRuleLine(state);
         }
 
-        double previousValue = 0;
-        double totalInvested = 0;
-        double totalGrowth = 0;
-        double lastValueShown = 0;
-        for (float yearNumber = 1; yearNumber <= figures.term; yearNumber += 1) {
-            if (yearNumber >= screenkit::LastCountableYear) {
-                screenkit::raiseError(state, screenkit::ErrorOverflow);
-                break;
-            }
-            const double growthShown = year.currentValue - previousValue - year.investment;
-            totalInvested = screenkit::checkFinite(state, totalInvested + year.investment);
-            lastValueShown = year.currentValue;
-            totalGrowth = screenkit::checkFinite(state, totalGrowth + growthShown);
-            const std::string line =
-                screenkit::formatPicture(TableRowPicture, {yearNumber, year.investment, growthShown, year.currentValue});
-            console.printLine(line);
-            if (printing) console.printerPrintLine(line);
-            previousValue = year.currentValue;
-            nextSavingsYear(state, year);
-            if (isWholeNumber(yearNumber / 12.0f)) screenkit::pressEnterToContinue(state);
-        }
-
-        if (!closeYearTable(state, printing, screenkit::formatPicture(TableTotalPicture, {totalInvested, totalGrowth, lastValueShown}))) return;
+        showYearRows(state, printing, run, nextSavingsRow, savingsRowLine);
+        if (!closeYearTable(state, printing, savingsTotalLine(run.totals))) return;
     }
 }
 

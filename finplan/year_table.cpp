@@ -4,6 +4,8 @@
 
 namespace finplan {
 
+void raiseCalculationError(FinplanState& state) { screenkit::raiseError(state, screenkit::ErrorOverflow); }
+
 bool closeYearTable(FinplanState& state, bool printing, const std::string& totalLine) {
     auto& console = state.console;
     screenkit::screenRuleLine(state);
