@@ -6,10 +6,12 @@
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "screenkit/console.h"
+#include "screenkit/disk_file.h"
 
 namespace screenkit {
 
@@ -46,6 +48,8 @@ struct ProgramState {
     ErrorPlace errorPlace = ErrorPlace::Elsewhere;
     std::string currentFileName;
     std::string typedFileName;
+    // The data file as this program last loaded or saved it.
+    std::optional<KnownDataFile> knownDataFile;
     std::string promptBlank;  // 64 blanks in fundbook, 63 in finplan
     std::string exampleKey;   // finplan: the key waitExampleStep took last
 

@@ -221,9 +221,11 @@ TEST_F(FileDialogs, RefusedNamesTakeTheInvalidNamePath) {
 }
 
 TEST_F(FileDialogs, SaveThatCannotCreateItsTemporaryFileKeepsTheOldFile) {
-    writeBytes("SMITH.FLD", ExampleFile);
-    // A folder where the temporary file belongs makes the write fail, for root too.
-    fs::create_directory(screenkit::temporaryFileFor("SMITH.FLD"));
+    // The file behind the name has a name so long that no temporary name fits beside it,
+    // which makes the creation fail for root too.
+    const std::string longName = std::string(247, 'S') + ".FLD";
+    writeBytes(longName, ExampleFile);
+    fs::create_symlink(longName, "SMITH.FLD");
     state->currentFileName = "OLD";
     givePortfolioOneFund();
     EXPECT_THROW(save("nsmith\r\r"), ReturnToMainMenu);
