@@ -83,22 +83,33 @@ bool FileReplacement::open() {
     return false;
 }
 
-bool FileReplacement::write(std::string_view bytes) { return fd_ >= 0 && writeAll(fd_, bytes); }
+// A step that fails removes the temporary file at once: the error message that follows
+// may wait a long time for its key.
+bool FileReplacement::write(std::string_view bytes) {
+    if (fd_ >= 0 && writeAll(fd_, bytes)) return true;
+    discard();
+    return false;
+}
 
 bool FileReplacement::sync() {
-    if (fd_ < 0 || ::fsync(fd_) != 0) return false;
-    written_ = identityOfOpenFile(fd_);
-    const int fd = fd_;
-    fd_ = -1;
-    return ::close(fd) == 0;
+    if (fd_ >= 0 && ::fsync(fd_) == 0) {
+        written_ = identityOfOpenFile(fd_);
+        const int fd = fd_;
+        fd_ = -1;
+        if (::close(fd) == 0 && written_) return true;
+    }
+    discard();
+    return false;
 }
 
 bool FileReplacement::rename() {
-    if (!created_ || fd_ >= 0 || !written_) return false;
-    if (::rename(temporary_.c_str(), destination_.c_str()) != 0) return false;
-    created_ = false;
-    syncFolder(folderOf(destination_));
-    return true;
+    if (created_ && fd_ < 0 && written_ && ::rename(temporary_.c_str(), destination_.c_str()) == 0) {
+        created_ = false;
+        syncFolder(folderOf(destination_));
+        return true;
+    }
+    discard();
+    return false;
 }
 
 bool FileReplacement::commit(std::string_view bytes) { return write(bytes) && sync() && rename(); }

@@ -18,7 +18,8 @@ namespace screenkit {
 std::string randomTemporaryTag();
 
 // One save, in the steps open, write, sync and rename, each of which can be driven on
-// its own. A save that does not reach the rename removes its temporary file.
+// its own. A step that fails, or a save that ends before the rename, removes the
+// temporary file.
 class FileReplacement {
 public:
     using TagSource = std::function<std::string()>;
