@@ -294,6 +294,7 @@ void saveDataFileDialog(ProgramState& state, const DataFileKind& kind) {
 
     const std::string bytes = kind.write();
     if (bytes.empty() || !replacement.commit(bytes)) {
+        replacement.abandon();  // not left behind while the message waits for its key
         raiseError(state, ErrorBadFileName);
         return;
     }

@@ -42,6 +42,8 @@ public:
     bool rename();
     // write, sync and rename after a successful open.
     bool commit(std::string_view bytes);
+    // Gives up the save: the temporary file goes, the file replaced stays as it is.
+    void abandon() { discard(); }
 
     // The file replaced: the one the links lead to.
     const std::filesystem::path& destination() const { return destination_; }

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 #include <iterator>
+#include <limits>
 #include <memory>
 #include <set>
 #include <string>
@@ -497,4 +498,29 @@ TEST_F(FileDialogs, AnEmptyFileSaysNothingWasLoaded) {
         EXPECT_EQ(state->portfolio, *before);
         EXPECT_EQ(state->currentFileName, "");
     }
+}
+
+TEST_F(FileDialogs, AFailedSaveLeavesNoTemporaryFileWhileItsMessageWaits) {
+    // Looks into the folder each time the program waits for a key.
+    struct WatchingBackend : screenkit::ScriptedBackend {
+        std::vector<std::set<std::string>> seen;
+        std::string readKey(int timeoutMs) override {
+            std::set<std::string> names;
+            for (const auto& entry : fs::directory_iterator(".")) names.insert(entry.path().filename().string());
+            seen.push_back(names);
+            return ScriptedBackend::readKey(timeoutMs);
+        }
+    } backend;
+    screenkit::Console console(backend);
+    auto watched = std::make_unique<FundbookState>(console);
+    writeBytes("SMITH.FLD", ExampleFile);
+    watched->portfolio.fundCount = 1;
+    watched->portfolio.recordCount = 1;
+    watched->portfolio.record(1) = {1, 10, 100, 0, 0, std::numeric_limits<float>::infinity(), "B", "92 02 02"};
+    watched->menuChoice = 6;
+    backend.type("smith\r\r");
+    EXPECT_THROW(fundbook::savePortfolioFile(*watched), ReturnToMainMenu);
+    ASSERT_FALSE(backend.seen.empty());
+    EXPECT_EQ(backend.seen.back(), std::set<std::string>{"SMITH.FLD"}) << "at the invalid-name message";
+    EXPECT_EQ(readBytes("SMITH.FLD"), ExampleFile);
 }
