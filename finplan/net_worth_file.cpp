@@ -8,6 +8,14 @@ using screenkit::takeCount;
 using screenkit::takeNumber;
 using screenkit::takeText;
 
+namespace {
+
+// The counts line and 31 slot lines at their longest.
+constexpr std::size_t LargestNetWorthFile =
+    screenkit::largestFileLine(2, 0) + NetWorthSlots * screenkit::largestFileLine(2, 2) + 1;
+
+}  // namespace
+
 std::string saveNetWorthFile(const NetWorthSheet& sheet) {
     screenkit::DataFileWriter file;
     file.number(sheet.assetCount);
@@ -45,7 +53,7 @@ bool loadNetWorthFile(std::string_view content, NetWorthSheet& sheet) {
 }
 
 screenkit::DataFileKind netWorthFileKind(FinplanState& state) {
-    return screenkit::DataFileKind{
+    screenkit::DataFileKind kind{
         ".BAL",
         1,
         4,
@@ -57,6 +65,8 @@ screenkit::DataFileKind netWorthFileKind(FinplanState& state) {
         [&state] { return saveNetWorthFile(state.sheet); },
         [&state] { state.storedSheet = state.sheet; },
     };
+    kind.largestFile = LargestNetWorthFile;
+    return kind;
 }
 
 void loadNetWorthDialog(FinplanState& state) { screenkit::loadDataFileDialog(state, netWorthFileKind(state)); }

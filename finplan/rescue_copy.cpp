@@ -5,10 +5,10 @@
 
 namespace finplan {
 
-std::string writeRescueCopy(const FinplanState& state, const std::filesystem::path& folder) {
+std::string writeRescueCopy(const FinplanState& state, const std::vector<std::filesystem::path>& folders) {
     if (state.sheet == state.storedSheet) return {};
-    const auto written = screenkit::writeRescueFile(folder, ".BAL", saveNetWorthFile(state.sheet));
-    return screenkit::rescueReport("finplan", "the net worth statement", written);
+    const auto written = screenkit::writeRescueFileInFirst(folders, ".BAL", saveNetWorthFile(state.sheet));
+    return screenkit::rescueReport("finplan", "the net worth statement", written, folders);
 }
 
 }  // namespace finplan

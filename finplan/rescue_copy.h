@@ -3,13 +3,17 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "finplan/finplan_state.h"
+#include "screenkit/rescue_file.h"
 
 namespace finplan {
 
 // Nothing ("") when the statement is as last loaded or saved. Otherwise writes it to a
-// new RESCUE*.BAL file in `folder` and gives the line for standard error saying where.
-std::string writeRescueCopy(const FinplanState& state, const std::filesystem::path& folder = ".");
+// new RESCUE*.BAL file in the first of `folders` that takes it
+// and gives the line for standard error saying where.
+std::string writeRescueCopy(const FinplanState& state,
+                            const std::vector<std::filesystem::path>& folders = screenkit::rescueFolders());
 
 }  // namespace finplan

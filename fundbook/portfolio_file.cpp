@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "screenkit/data_file_text.h"
+#include "screenkit/pictures.h"
 
 namespace fundbook {
 
@@ -12,6 +13,18 @@ using screenkit::DataFileWriter;
 using screenkit::takeCount;
 using screenkit::takeNumber;
 using screenkit::takeText;
+
+namespace {
+
+// Header, 30 fund lines and 1,000 record lines at their longest; a record's type is a
+// single letter in quotes and its comma.
+constexpr std::size_t LargestPortfolioFile = screenkit::largestFileLine(2, 2) +
+                                             MaxFunds * screenkit::largestFileLine(0, 2) +
+                                             MaxRecords * (screenkit::largestFileLine(6, 1) + 4) + 1;
+
+bool isTypeCode(const std::string& code) { return code == "B" || code == "S" || code == "D" || code == "F"; }
+
+}  // namespace
 
 std::string savePortfolio(const Portfolio& portfolio) {
     DataFileWriter file;
@@ -62,6 +75,8 @@ bool loadPortfolio(std::string_view content, Portfolio& portfolio) {
         const auto line = file.line(2);
         if (!line || !takeText((*line)[0], loaded->fund(f).name) || !takeText((*line)[1], loaded->fund(f).numberText))
             return false;
+        // The fund sort reads a fund's number from this text: it must be its position.
+        loaded->fund(f).numberText = screenkit::numberToText(static_cast<float>(f));
     }
     for (int r = 1; r <= loaded->recordsHeld(); ++r) {
         const auto line = file.line(8);
@@ -71,7 +86,7 @@ bool loadPortfolio(std::string_view content, Portfolio& portfolio) {
         if (!takeCount(v[0], 1, fundCount, record.fundNumber) || !takeNumber(v[1], record.pricePerShare) ||
             !takeNumber(v[2], record.shares) || !takeNumber(v[3], record.fees) ||
             !takeNumber(v[4], record.cashDividends) || !takeNumber(v[5], record.bookCost) ||
-            !takeText(v[6], record.typeCode) || !takeText(v[7], record.dateText))
+            !takeText(v[6], record.typeCode) || !isTypeCode(record.typeCode) || !takeText(v[7], record.dateText))
             return false;
     }
     if (!file.atEnd()) return false;
@@ -80,7 +95,7 @@ bool loadPortfolio(std::string_view content, Portfolio& portfolio) {
 }
 
 screenkit::DataFileKind portfolioFileKind(FundbookState& state) {
-    return screenkit::DataFileKind{
+    screenkit::DataFileKind kind{
         ".FLD",
         1,
         6,
@@ -92,6 +107,8 @@ screenkit::DataFileKind portfolioFileKind(FundbookState& state) {
         [&state] { return savePortfolio(state.portfolio); },
         [&state] { state.storedPortfolio = state.portfolio; },
     };
+    kind.largestFile = LargestPortfolioFile;
+    return kind;
 }
 
 void loadPortfolioFile(FundbookState& state) { screenkit::loadDataFileDialog(state, portfolioFileKind(state)); }

@@ -5,12 +5,12 @@
 
 namespace fundbook {
 
-std::string writeRescueCopy(const FundbookState& state, const std::filesystem::path& folder) {
+std::string writeRescueCopy(const FundbookState& state, const std::vector<std::filesystem::path>& folders) {
     // What a file would hold decides; totals, the picked fund and the like do not count.
     const std::string bytes = savePortfolio(state.portfolio);
     if (bytes == savePortfolio(state.storedPortfolio)) return {};
-    const auto written = screenkit::writeRescueFile(folder, ".FLD", bytes);
-    return screenkit::rescueReport("fundbook", "the portfolio", written);
+    const auto written = screenkit::writeRescueFileInFirst(folders, ".FLD", bytes);
+    return screenkit::rescueReport("fundbook", "the portfolio", written, folders);
 }
 
 }  // namespace fundbook

@@ -3,13 +3,17 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "fundbook/fundbook_state.h"
+#include "screenkit/rescue_file.h"
 
 namespace fundbook {
 
 // Nothing ("") when the portfolio's file would be as last loaded or saved. Otherwise writes it to a
-// new RESCUE*.FLD file in `folder` and gives the line for standard error saying where.
-std::string writeRescueCopy(const FundbookState& state, const std::filesystem::path& folder = ".");
+// new RESCUE*.FLD file in the first of `folders` that takes it
+// and gives the line for standard error saying where.
+std::string writeRescueCopy(const FundbookState& state,
+                            const std::vector<std::filesystem::path>& folders = screenkit::rescueFolders());
 
 }  // namespace fundbook

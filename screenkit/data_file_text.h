@@ -3,6 +3,7 @@
 // and the end-of-file byte 26 after the last line.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -58,5 +59,14 @@ bool takeNumber(const DataFileValue& value, float& into);
 bool takeText(const DataFileValue& value, std::string& into);
 // A number that holds a whole value from low to high.
 bool takeCount(const DataFileValue& value, float low, float high, float& into);
+
+// The most a line of the file can take, for bounding what is read: every number in its
+// widest written form ("-1.234568E+38") and every text as long as an entry line goes.
+constexpr std::size_t WidestFileNumber = 13;
+constexpr std::size_t LongestFileText = 255;
+constexpr std::size_t largestFileLine(std::size_t numbers, std::size_t texts) {
+    // A comma after each value but the last, whose place CR LF takes; quotes around texts.
+    return numbers * (WidestFileNumber + 1) + texts * (LongestFileText + 3) + 1;
+}
 
 }  // namespace screenkit

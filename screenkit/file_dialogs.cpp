@@ -14,6 +14,9 @@
 #include <vector>
 
 #include "screenkit/data_file_text.h"
+#include "screenkit/disk_file.h"
+#include "screenkit/prompts.h"
+#include "screenkit/safe_save.h"
 
 namespace screenkit {
 
@@ -30,6 +33,11 @@ constexpr std::string_view SaveQuestion = "Save under current filename: ";
 constexpr std::string_view SaveQuestionSecondLine = "                           Y)es or <ENTER> ";
 constexpr std::string_view RefusalAnswer = ":  No";
 constexpr std::string_view SaveProgress = "                     Saving Data File to Disk ";
+constexpr std::string_view ChangedOnDiskQuestion =
+    "  File changed on disk since loaded or saved. Replace it Y)es or <ENTER> ";
+constexpr std::string_view NothingLoaded = " The data file is empty: nothing was loaded. ";
+constexpr int NothingLoadedColumn = 18;
+constexpr int NothingLoadedPauseMs = 2000;
 
 std::string headingLine(const DataFileKind& kind) {
     return " Enter File Name with no extension (" + kind.extension + ").";
@@ -76,72 +84,6 @@ bool openForReading(const fs::path& file, std::ifstream& in) {
     return in.is_open();
 }
 
-bool writeAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        if (written == 0) return false;
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return true;
-}
-
-// A temporary file beside the target; it replaces the target only once all of it is
-// safely on disk, and is removed when anything fails.
-class PendingFile {
-public:
-    explicit PendingFile(fs::path target) : target_(std::move(target)), temporary_(temporaryFileFor(target_)) {}
-    PendingFile(const PendingFile&) = delete;
-    PendingFile& operator=(const PendingFile&) = delete;
-    ~PendingFile() { discard(); }
-
-    bool open() {
-        fd_ = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666);
-        if (fd_ < 0) return false;
-        created_ = true;
-        // A replaced file keeps its permissions.
-        struct stat old {};
-        if (::stat(target_.c_str(), &old) == 0) (void)::fchmod(fd_, old.st_mode & 07777);
-        return true;
-    }
-
-    bool commit(std::string_view bytes) {
-        if (fd_ < 0 || !writeAll(fd_, bytes) || ::fsync(fd_) != 0) return false;
-        const int fd = fd_;
-        fd_ = -1;
-        if (::close(fd) != 0) return false;
-        if (::rename(temporary_.c_str(), target_.c_str()) != 0) return false;
-        created_ = false;
-        syncFolder();
-        return true;
-    }
-
-private:
-    void discard() {
-        if (fd_ >= 0) ::close(fd_);
-        fd_ = -1;
-        if (created_) ::unlink(temporary_.c_str());
-        created_ = false;
-    }
-
-    // Makes the rename itself durable; a failure here leaves a complete file either way.
-    void syncFolder() {
-        const fs::path folder = target_.has_parent_path() ? target_.parent_path() : fs::path(".");
-        const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (fd < 0) return;
-        (void)::fsync(fd);
-        ::close(fd);
-    }
-
-    fs::path target_;
-    fs::path temporary_;
-    int fd_ = -1;
-    bool created_ = false;
-};
-
 }  // namespace
 
 std::string upperCase(std::string_view text) {
@@ -154,7 +96,7 @@ std::string upperCase(std::string_view text) {
 bool isValidBaseName(std::string_view name) {
     if (name.empty() || name.size() > 8) return false;
     return std::all_of(name.begin(), name.end(), [](char c) {
-        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
     });
 }
 
@@ -178,15 +120,9 @@ std::optional<std::string> readWholeFile(const fs::path& file) {
     return content;
 }
 
-fs::path temporaryFileFor(const fs::path& file) {
-    fs::path temporary = file;
-    temporary += ".tmp";
-    return temporary;
-}
-
 bool replaceFile(const fs::path& file, std::string_view bytes) {
-    PendingFile pending(file);
-    return pending.open() && pending.commit(bytes);
+    FileReplacement replacement(file);
+    return replacement.open() && replacement.commit(bytes);
 }
 
 void listDataFiles(ProgramState& state, const DataFileKind& kind) {
@@ -231,6 +167,31 @@ void drawDialogHeading(Console& console, std::string_view title, const DataFileK
     console.locate(4, 20);
     console.printLine(headingLine(kind));
 }
+
+// Shown for a moment on the prompt row before the menu comes back.
+void showNothingLoaded(ProgramState& state) {
+    showPrompt(state, NothingLoadedColumn, NothingLoaded);
+    state.console.pause(NothingLoadedPauseMs);
+}
+
+void rememberDataFile(ProgramState& state, const fs::path& file, const DiskFileIdentity& identity) {
+    const std::optional<fs::path> end = followLinks(file);
+    state.knownDataFile = KnownDataFile{sameDataFile(end.value_or(file)), identity};
+}
+
+// Another program (or another copy of this one) may have saved the file since this one
+// loaded or saved it: the user decides whether it is replaced. True to go on saving.
+bool mayReplace(ProgramState& state, const fs::path& destination) {
+    if (!state.knownDataFile || state.knownDataFile->file != sameDataFile(destination)) return true;
+    const std::optional<DiskFileIdentity> onDisk = identityOfFile(destination);
+    if (!onDisk || *onDisk == state.knownDataFile->identity) return true;
+    Console& console = state.console;
+    console.printLine();
+    console.print(ChangedOnDiskQuestion);
+    if (upperCase(console.waitKey()) == "Y") return true;
+    console.printLine(RefusalAnswer);
+    return false;
+}
 }  // namespace
 
 void loadDataFileDialog(ProgramState& state, const DataFileKind& kind) {
@@ -251,29 +212,35 @@ void loadDataFileDialog(ProgramState& state, const DataFileKind& kind) {
 
     state.typedFileName = name;
     ErrorPlaceScope place(state, ErrorPlace::Load);
-    std::ifstream in;
     std::optional<fs::path> file;
     if (isValidBaseName(name)) file = findDataFile(".", name, kind.extension);
-    if (!file || !openForReading(*file, in)) {
+    std::optional<FileForReading> in;
+    if (file) in.emplace(*file);
+    if (!in || !in->isOpen()) {
         raiseError(state, ErrorFileNotFound);
         return;
     }
     console.printLine();
     console.printLine(LoadProgress);
 
-    std::string content;
-    if (!readAll(in, content)) {
+    // A file larger than the format holds is refused before it is read.
+    const std::optional<std::string> content = in->readAll(kind.largestFile);
+    if (!content) {
         raiseError(state, ErrorInputPastEnd);
         return;
     }
-    in.close();
-    // A file with no data changes nothing: the user is back at the menu.
-    if (content.empty() || content.front() == EndOfFileByte) return;
-    if (!kind.read(content)) {
+    const DiskFileIdentity identity = in->identity();
+    in.reset();
+    if (content->empty() || content->front() == EndOfFileByte) {
+        showNothingLoaded(state);
+        return;
+    }
+    if (!kind.read(*content)) {
         raiseError(state, ErrorInputPastEnd);
         return;
     }
     state.currentFileName = upperCase(name);
+    rememberDataFile(state, *file, identity);
 }
 
 void saveDataFileDialog(ProgramState& state, const DataFileKind& kind) {
@@ -316,10 +283,9 @@ void saveDataFileDialog(ProgramState& state, const DataFileKind& kind) {
     // An existing file of the name in any letter case is the one replaced; a new file
     // gets the upper-case name.
     const fs::path target = findDataFile(".", name, kind.extension).value_or(fs::path(upperName + kind.extension));
-    std::error_code ec;
-    const bool usable = !fs::exists(target, ec) || fs::is_regular_file(target, ec);
-    PendingFile pending(target);
-    if (!usable || !pending.open()) {
+    FileReplacement replacement(target);
+    if (!mayReplace(state, replacement.destination())) return;
+    if (!replacement.open()) {
         raiseError(state, ErrorBadFileName);
         return;
     }
@@ -328,11 +294,13 @@ void saveDataFileDialog(ProgramState& state, const DataFileKind& kind) {
     console.printLine(SaveProgress);
 
     const std::string bytes = kind.write();
-    if (bytes.empty() || !pending.commit(bytes)) {
+    if (bytes.empty() || !replacement.commit(bytes)) {
+        replacement.abandon();  // not left behind while the message waits for its key
         raiseError(state, ErrorBadFileName);
         return;
     }
     state.currentFileName = upperName;
+    if (replacement.written()) rememberDataFile(state, replacement.destination(), *replacement.written());
     if (kind.saved) kind.saved();
 }
 

@@ -1,6 +1,7 @@
 // The load and save dialogs, shared by both programs' data files.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -23,19 +24,23 @@ struct DataFileKind {
     std::function<std::string()> write;
     // Called once a save has put the whole file on disk (may be empty).
     std::function<void()> saved = {};
+    // The largest file the format can hold; a larger one is refused unread.
+    std::size_t largestFile = 1 << 20;
 };
 
 // Lists the folder, asks for a name and reads the file through kind.read. A file
-// with no data (empty, or the end-of-file byte first) is closed and nothing changes.
+// with no data (empty, or the end-of-file byte first) changes nothing; a message
+// says so for a moment.
 void loadDataFileDialog(ProgramState& state, const DataFileKind& kind);
 // Lists the folder, offers currentFileName or asks for a name and writes kind.write
-// through a temporary file, so the previous file survives any failure.
+// through a temporary file, so the previous file survives any failure. Before it
+// replaces the file last loaded or saved that has changed on disk since, it asks.
 void saveDataFileDialog(ProgramState& state, const DataFileKind& kind);
 // The current folder's path, its data files 18 columns each and the free bytes;
 // raises "file not found" (53) when no file matches.
 void listDataFiles(ProgramState& state, const DataFileKind& kind);
 
-// 1 to 8 letters, digits, "_" or "-": nothing that can leave the current folder.
+// 1 to 8 letters or digits: nothing that can leave the current folder or pass for an option.
 bool isValidBaseName(std::string_view name);
 std::string upperCase(std::string_view text);
 // The entry of `folder` whose name equals base + extension regardless of letter
@@ -44,11 +49,9 @@ std::optional<std::filesystem::path> findDataFile(const std::filesystem::path& f
                                                   std::string_view extension);
 // The whole content of a regular file; nothing when it cannot be opened or read.
 std::optional<std::string> readWholeFile(const std::filesystem::path& file);
-// Writes bytes to a temporary file beside `file`, syncs it and renames it over
-// `file`. On failure the temporary file is removed, `file` is untouched and the
-// result is false.
+// Writes bytes to a temporary file of its own beside `file` (or the file a link named
+// `file` leads to), syncs it and renames it over that file. On failure the temporary
+// file is removed, `file` is untouched and the result is false.
 bool replaceFile(const std::filesystem::path& file, std::string_view bytes);
-// The name of that temporary file.
-std::filesystem::path temporaryFileFor(const std::filesystem::path& file);
 
 }  // namespace screenkit

@@ -6,11 +6,13 @@
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "screenkit/console.h"
 #include "screenkit/dialect.h"
+#include "screenkit/disk_file.h"
 
 namespace screenkit {
 
@@ -45,6 +47,8 @@ struct ProgramState {
     ErrorPlace errorPlace = ErrorPlace::Elsewhere;
     std::string currentFileName;
     std::string typedFileName;
+    // The data file as this program last loaded or saved it.
+    std::optional<KnownDataFile> knownDataFile;
     std::string promptBlank;  // the dialect's blanks before each bottom-row prompt
     std::string exampleKey;   // finplan: the key waitExampleStep took last
 

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 
 #include "screenkit/file_dialogs.h"
 
@@ -60,15 +61,50 @@ std::optional<std::filesystem::path> writeRescueFile(const std::filesystem::path
     return std::nullopt;
 }
 
+std::vector<std::filesystem::path> rescueFolders() {
+    std::vector<std::filesystem::path> folders{"."};
+    const auto add = [&folders](const char* value) {
+        if (value == nullptr || *value == '\0') return;
+        const std::filesystem::path folder(value);
+        for (const auto& earlier : folders) {
+            std::error_code ec;
+            if (earlier == folder || std::filesystem::equivalent(earlier, folder, ec)) return;
+        }
+        folders.push_back(folder);
+    };
+    add(std::getenv("HOME"));
+    const char* temporary = std::getenv("TMPDIR");
+    add(temporary != nullptr && *temporary != '\0' ? temporary : "/tmp");
+    return folders;
+}
+
+std::optional<std::filesystem::path> writeRescueFileInFirst(const std::vector<std::filesystem::path>& folders,
+                                                            std::string_view extension, std::string_view bytes) {
+    for (const auto& folder : folders)
+        if (auto written = writeRescueFile(folder, extension, bytes)) return written;
+    return std::nullopt;
+}
+
 std::string rescueReport(std::string_view programName, std::string_view what,
                          const std::optional<std::filesystem::path>& written) {
+    return rescueReport(programName, what, written, {std::filesystem::path(".")});
+}
+
+std::string rescueReport(std::string_view programName, std::string_view what,
+                         const std::optional<std::filesystem::path>& written,
+                         const std::vector<std::filesystem::path>& folders) {
     std::string line = std::string(programName) + ": stopped with " + std::string(what) + " not saved; ";
     if (written) {
         std::error_code ec;
         const std::filesystem::path shown = std::filesystem::absolute(*written, ec).lexically_normal();
         line += "a rescue copy is in " + (ec ? written->string() : shown.string());
+        const std::filesystem::path folder = written->has_parent_path() ? written->parent_path() : ".";
+        if (!folders.empty() && folder != folders.front() && !std::filesystem::equivalent(folder, folders.front(), ec))
+            line += ", as the current folder could not take it";
     } else {
         line += "no rescue copy could be written in the current folder";
+        for (std::size_t i = 1; i < folders.size(); ++i)
+            line += (i + 1 == folders.size() ? " or " : ", ") + folders[i].string();
     }
     return line + "\n";
 }

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace screenkit {
 
@@ -20,9 +21,21 @@ std::string rescueFileName(int number, std::string_view extension);
 std::optional<std::filesystem::path> writeRescueFile(const std::filesystem::path& folder,
                                                      std::string_view extension, std::string_view bytes);
 
+// The folders a rescue copy is tried in, in order: the current folder, $HOME, then
+// $TMPDIR or else /tmp; a folder already in the list is not repeated.
+std::vector<std::filesystem::path> rescueFolders();
+// writeRescueFile in the first of `folders` that takes the copy.
+std::optional<std::filesystem::path> writeRescueFileInFirst(const std::vector<std::filesystem::path>& folders,
+                                                            std::string_view extension, std::string_view bytes);
+
 // The line for standard error after the terminal has been given back: where the copy
 // went, or that none could be written.
 std::string rescueReport(std::string_view programName, std::string_view what,
                          const std::optional<std::filesystem::path>& written);
+// As above, for a copy tried in `folders` in turn: a copy outside the first folder says
+// that the first could not take it; no copy names every folder tried.
+std::string rescueReport(std::string_view programName, std::string_view what,
+                         const std::optional<std::filesystem::path>& written,
+                         const std::vector<std::filesystem::path>& folders);
 
 }  // namespace screenkit

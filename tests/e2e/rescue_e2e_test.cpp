@@ -2,6 +2,7 @@
 // the portfolio is in RESCUE.FLD, and standard error says so.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -85,6 +86,65 @@ TEST(EndToEndRescue, NothingChangedNothingWritten) {
     EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 128 + SIGTERM);
     EXPECT_TRUE(std::filesystem::is_empty(program.folder()));
     EXPECT_EQ(program.output().find("rescue"), std::string::npos);
+}
+
+std::optional<std::string> variable(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr ? std::optional<std::string>(value) : std::nullopt;
+}
+
+void restore(const char* name, const std::optional<std::string>& value) {
+    if (value)
+        ::setenv(name, value->c_str(), 1);
+    else
+        ::unsetenv(name);
+}
+
+// With the current folder gone, the copy goes to $HOME; with no $HOME to take it either,
+// to $TMPDIR; standard error says where.
+TEST(EndToEndRescue, ACopyTheFolderCannotTakeGoesHomeThenToTheTemporaryFolder) {
+    const std::filesystem::path base = ProgramOnPty::freshFolder();
+    struct Case {
+        const char* what;
+        std::filesystem::path home;
+        std::filesystem::path expectedFolder;
+    };
+    const Case cases[] = {
+        {"home", base / "home", base / "home"},
+        {"temporary folder", base / "no such home", base / "tmp"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::create_directories(base / "work");
+        std::filesystem::create_directories(base / "home");
+        std::filesystem::create_directories(base / "tmp");
+        // The program takes the environment at its start; this process keeps its own.
+        const std::optional<std::string> oldHome = variable("HOME");
+        const std::optional<std::string> oldTemporary = variable("TMPDIR");
+        ::setenv("HOME", c.home.c_str(), 1);
+        ::setenv("TMPDIR", (base / "tmp").c_str(), 1);
+        ProgramOnPty program(FUNDBOOK_BINARY, base / "work");
+        restore("HOME", oldHome);
+        restore("TMPDIR", oldTemporary);
+        ASSERT_TRUE(program.started());
+        addFund(program, "GROWTH A");
+        std::filesystem::remove_all(base / "work");
+
+        ::kill(program.pid(), SIGTERM);
+        const std::optional<int> status = program.waitForExit();
+        ASSERT_TRUE(status) << program.dump();
+        EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 128 + SIGTERM);
+
+        const std::filesystem::path rescue = c.expectedFolder / "RESCUE.FLD";
+        auto portfolio = std::make_unique<fundbook::Portfolio>();
+        ASSERT_TRUE(fundbook::loadPortfolio(readBytes(rescue), *portfolio));
+        EXPECT_EQ(portfolio->fund(1).name, "GROWTH A");
+        EXPECT_NE(program.output().find("a rescue copy is in " + rescue.string() +
+                                        ", as the current folder could not take it"),
+                  std::string::npos)
+            << program.output().substr(program.output().size() > 400 ? program.output().size() - 400 : 0);
+        std::filesystem::remove_all(base);
+    }
 }
 
 }  // namespace

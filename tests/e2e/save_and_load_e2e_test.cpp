@@ -3,9 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
 #include <optional>
+#include <set>
 #include <string>
 
+#include "fundbook/portfolio_file.h"
 #include "program_on_pty.h"
 
 namespace {
@@ -21,6 +26,50 @@ struct Folder {
         std::filesystem::remove_all(path, ignored);
     }
 };
+
+std::string readBytes(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::set<std::string> namesIn(const std::filesystem::path& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.insert(entry.path().filename().string());
+    return names;
+}
+
+bool waitForTextAnywhere(ProgramOnPty& program, const std::string& part) {
+    return program.waitUntil([&] {
+        for (int r = 1; r <= Rows; ++r)
+            if (program.row(r).find(part) != std::string::npos) return true;
+        return false;
+    });
+}
+
+// A portfolio file of `records` purchases in one fund.
+std::string portfolioFile(int records, const std::string& fundName) {
+    auto portfolio = std::make_unique<fundbook::Portfolio>();
+    portfolio->fundCount = 1;
+    portfolio->fund(1) = {fundName, " 1"};
+    portfolio->recordCount = static_cast<float>(records);
+    for (int r = 1; r <= records; ++r) portfolio->record(r) = {1, 10, 100, 0, 0, 1000, "B", "92 02 02"};
+    return fundbook::savePortfolio(*portfolio);
+}
+
+// fundbook's main menu item 1 and a name; back at the menu.
+void loadFromMainMenu(ProgramOnPty& program, const std::string& name) {
+    program.send("1");
+    ASSERT_TRUE(waitForTextAnywhere(program, "Type the name of data file")) << program.dump();
+    program.send(name + "\r");
+    ASSERT_TRUE(program.waitForText(3, "FUND MANAGEMENT")) << program.dump();
+}
+
+// fundbook's main menu item 6, answering yes to saving under the current name.
+void answerYesToTheCurrentName(ProgramOnPty& program, const std::string& name) {
+    program.send("6");
+    ASSERT_TRUE(program.waitForText(15, "Save under current filename: " + name)) << program.dump();
+    program.send("y");
+}
 
 void passTitle(ProgramOnPty& program, const std::string& menuTitle) {
     ASSERT_TRUE(program.waitForText(3, "NEST EGG FINANCIAL SUITE")) << program.dump();
@@ -138,6 +187,78 @@ TEST(EndToEndFiles, FinplanSavesRestartsAndLoadsANetWorthStatement) {
         EXPECT_NE(program.row(8).find("Total                         $150,000.00"), std::string::npos)
             << program.dump();
     }
+}
+
+// A save that meets a file size limit (with SIGXFSZ ignored, as a shell's trap leaves it)
+// fails with EFBIG: the error handler says so, the old file stays whole and no
+// temporary file is left; the program goes on.
+TEST(EndToEndFiles, SaveBeyondTheFileSizeLimitKeepsTheOldFile) {
+    Folder folder;
+    Folder scripts;
+    const std::string old = portfolioFile(1000, "Growth Fund");
+    ASSERT_GT(old.size(), 30000u);
+    std::ofstream(folder.path / "BIG.FLD", std::ios::binary) << old;
+    // At most 20 blocks: 10 KB in dash's units, 20 KB in bash's.
+    const std::filesystem::path limited = scripts.path / "limited-fundbook";
+    std::ofstream(limited) << "#!/bin/sh\nulimit -f 20\ntrap '' XFSZ\nexec '" FUNDBOOK_BINARY "'\n";
+    std::filesystem::permissions(limited, std::filesystem::perms::owner_all);
+
+    ProgramOnPty program(limited.c_str(), folder.path);
+    ASSERT_TRUE(program.started());
+    passTitle(program, "FUND MANAGEMENT");
+    loadFromMainMenu(program, "big");
+    answerYesToTheCurrentName(program, "BIG");
+    ASSERT_TRUE(waitForTextAnywhere(program, "Not a valid file name. <ENTER> ?")) << program.dump();
+    EXPECT_EQ(readBytes(folder.path / "BIG.FLD"), old);
+    EXPECT_EQ(namesIn(folder.path), std::set<std::string>{"BIG.FLD"});
+
+    program.send("\r");
+    ASSERT_TRUE(program.waitForText(3, "FUND MANAGEMENT")) << program.dump();
+    program.send("0");
+    ASSERT_TRUE(program.waitForText(14, "Have you saved your File: BIG")) << program.dump();
+    program.send("y");
+    expectCleanExit(program);
+}
+
+// Two copies of fundbook in one folder: the second one's save finds the file changed
+// since it loaded it and asks; either answer leaves one whole portfolio.
+TEST(EndToEndFiles, TwoCopiesSavingOneNameAskBeforeReplacingTheOthersSave) {
+    Folder folder;
+    const std::string mine = portfolioFile(3, "Mine");
+    const std::string theirs = portfolioFile(5, "Theirs");
+    std::ofstream(folder.path / "SAMPLE.FLD", std::ios::binary) << mine;
+    std::ofstream(folder.path / "OTHER.FLD", std::ios::binary) << theirs;
+
+    ProgramOnPty first(FUNDBOOK_BINARY, folder.path);
+    ProgramOnPty second(FUNDBOOK_BINARY, folder.path);
+    ASSERT_TRUE(first.started() && second.started());
+    passTitle(first, "FUND MANAGEMENT");
+    passTitle(second, "FUND MANAGEMENT");
+    loadFromMainMenu(first, "sample");
+
+    // The second copy saves its own portfolio under the same name.
+    loadFromMainMenu(second, "other");
+    second.send("6");
+    ASSERT_TRUE(second.waitForText(15, "Save under current filename: OTHER")) << second.dump();
+    second.send("n");
+    ASSERT_TRUE(waitForTextAnywhere(second, "With no extension and no punctuation")) << second.dump();
+    second.send("sample\r");
+    ASSERT_TRUE(second.waitForText(3, "FUND MANAGEMENT")) << second.dump();
+    ASSERT_EQ(readBytes(folder.path / "SAMPLE.FLD"), theirs);
+
+    const std::string question = "File changed on disk since loaded or saved. Replace it Y)es or <ENTER>";
+    for (const char answer : {'n', 'y'}) {
+        answerYesToTheCurrentName(first, "SAMPLE");
+        ASSERT_TRUE(first.waitForText(17, question)) << first.dump();
+        first.send(std::string(1, answer));
+        ASSERT_TRUE(first.waitForText(3, "FUND MANAGEMENT")) << first.dump();
+        EXPECT_EQ(readBytes(folder.path / "SAMPLE.FLD"), answer == 'y' ? mine : theirs) << answer;
+        EXPECT_EQ(namesIn(folder.path), (std::set<std::string>{"SAMPLE.FLD", "OTHER.FLD"}));
+    }
+    // Saved by this copy now: no question.
+    answerYesToTheCurrentName(first, "SAMPLE");
+    ASSERT_TRUE(first.waitForText(3, "FUND MANAGEMENT")) << first.dump();
+    EXPECT_EQ(readBytes(folder.path / "SAMPLE.FLD"), mine);
 }
 
 }  // namespace

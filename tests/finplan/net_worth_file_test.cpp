@@ -159,3 +159,68 @@ TEST_F(NetWorthDialogs, TruncatedFileTakesTheLoadErrorPathAndKeepsTheSheet) {
         messageShown = messageShown || t.row(r).find("This data file is not in current directory:  cut") != std::string::npos;
     EXPECT_TRUE(messageShown) << t.dump();
 }
+
+TEST_F(NetWorthDialogs, EmptyFileSaysNothingWasLoaded) {
+    state->sheet = exampleSheet();
+    state->menuChoice = 1;
+    writeBytes("EMPTY.BAL", "");
+    t.backend.type("empty\r");
+    ASSERT_NO_THROW(finplan::loadNetWorthDialog(*state));
+    EXPECT_EQ(trimRight(t.row(25)), std::string(17, ' ') + " The data file is empty: nothing was loaded.") << t.dump();
+    EXPECT_EQ(testing_support::colorsAt(t.console, 25, 19), (testing_support::Colors{3, 4}));
+    EXPECT_GE(t.backend.pausedMs, 1000);
+    EXPECT_EQ(state->sheet, exampleSheet());
+}
+
+TEST_F(NetWorthDialogs, SavingOverAStatementChangedOnDiskAsksFirst) {
+    writeBytes("FAMILY.BAL", ExampleFile);
+    state->menuChoice = 1;
+    t.backend.type("family\r");
+    finplan::loadNetWorthDialog(*state);
+    ASSERT_EQ(state->sheet, exampleSheet());
+    const std::string other = saveNetWorthFile(fullSheet());
+    ASSERT_TRUE(screenkit::replaceFile("FAMILY.BAL", other));
+
+    state->sheet.assets[1].value = 1;
+    state->menuChoice = 4;
+    t.console.clearScreen();
+    t.backend.type("y\r");
+    ASSERT_NO_THROW(finplan::saveNetWorthDialog(*state));
+    EXPECT_EQ(trimRight(t.row(17)),
+              "  File changed on disk since loaded or saved. Replace it Y)es or <ENTER> :  No") << t.dump();
+    EXPECT_EQ(readBytes("FAMILY.BAL"), other);
+
+    t.console.clearScreen();
+    t.backend.type("yy");
+    finplan::saveNetWorthDialog(*state);
+    NetWorthSheet saved;
+    ASSERT_TRUE(loadNetWorthFile(readBytes("FAMILY.BAL"), saved));
+    EXPECT_EQ(saved, state->sheet);
+}
+
+TEST_F(NetWorthDialogs, AFileLargerThanTheLargestStatementIsRefusedUnread) {
+    NetWorthSheet largest;
+    largest.assetCount = 30;
+    largest.liabilityCount = 30;
+    for (std::size_t i = 1; i <= finplan::NetWorthSlots; ++i) {
+        largest.assets[i] = {std::string(255, 'A'), -1.234568e38f};
+        largest.liabilities[i] = {std::string(255, 'L'), -1.234568e-38f};
+    }
+    const std::size_t bound = finplan::netWorthFileKind(*state).largestFile;
+    const std::string bytes = saveNetWorthFile(largest);
+    ASSERT_LE(bytes.size(), bound);
+    writeBytes("LARGEST.BAL", bytes);
+    writeBytes("OVER.BAL", ExampleFile + std::string(bound + 1 - ExampleFile.size(), ' '));
+
+    state->sheet = exampleSheet();
+    state->menuChoice = 1;
+    t.backend.type("over\r\r");
+    EXPECT_THROW(finplan::loadNetWorthDialog(*state), screenkit::ReturnToMainMenu);
+    EXPECT_EQ(state->sheet, exampleSheet());
+    EXPECT_EQ(state->currentFileName, "");
+
+    t.backend.type("largest\r");
+    finplan::loadNetWorthDialog(*state);
+    EXPECT_EQ(state->sheet, largest);
+    EXPECT_EQ(state->currentFileName, "LARGEST");
+}

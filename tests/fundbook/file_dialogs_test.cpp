@@ -1,15 +1,22 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
+#include <iterator>
+#include <limits>
 #include <memory>
 #include <set>
 #include <string>
 
 #include "fundbook/portfolio_file.h"
 #include "screenkit/file_dialogs.h"
+#include "screenkit/pictures.h"
 #include "support/scripted.h"
 #include "support/temp_folder.h"
 
@@ -45,6 +52,11 @@ protected:
         state->menuChoice = 6;
         t.backend.type(keys);
         fundbook::savePortfolioFile(*state);
+    }
+    // A save on a screen of its own, so that its rows can be read.
+    void resave(std::string_view keys) {
+        t.console.clearScreen();
+        save(keys);
     }
     int rowHolding(std::string_view text) const {
         for (int r = 1; r <= 25; ++r)
@@ -221,9 +233,11 @@ TEST_F(FileDialogs, RefusedNamesTakeTheInvalidNamePath) {
 }
 
 TEST_F(FileDialogs, SaveThatCannotCreateItsTemporaryFileKeepsTheOldFile) {
-    writeBytes("SMITH.FLD", ExampleFile);
-    // A folder where the temporary file belongs makes the write fail, for root too.
-    fs::create_directory(screenkit::temporaryFileFor("SMITH.FLD"));
+    // The file behind the name has a name so long that no temporary name fits beside it,
+    // which makes the creation fail for root too.
+    const std::string longName = std::string(247, 'S') + ".FLD";
+    writeBytes(longName, ExampleFile);
+    fs::create_symlink(longName, "SMITH.FLD");
     state->currentFileName = "OLD";
     givePortfolioOneFund();
     EXPECT_THROW(save("nsmith\r\r"), ReturnToMainMenu);
@@ -266,4 +280,247 @@ TEST_F(FileDialogs, SavedFileLoadsBackUnchanged) {
     t.backend.type("BOOK\r");
     fundbook::loadPortfolioFile(*reloaded);
     EXPECT_EQ(reloaded->portfolio, p);
+}
+
+// The dialogs against what else may be in the folder: stale temporary files and planted
+// links, data files that are links, files another copy of the program saved meanwhile,
+// files too large for the format, names with punctuation, empty files.
+namespace {
+
+const std::string OtherFile = "0,1,\"All Records\",\"31\"\r\n\"Saved by another\",\" 1\"\r\n\x1a";
+const std::string ChangedQuestion = "  File changed on disk since loaded or saved. Replace it Y)es or <ENTER>";
+
+}  // namespace
+
+TEST_F(FileDialogs, WhatIsLeftAtTheOldTemporaryNameNeverBlocksASaveNorIsWritten) {
+    fs::create_directory("away");
+    const std::string theirs = "not a portfolio\n";
+    struct Case {
+        const char* what;
+        std::function<void()> plant;
+    };
+    const Case cases[] = {
+        {"a folder", [] { fs::create_directory("SMITH.FLD.tmp"); }},
+        {"a link to a file elsewhere", [] { fs::create_symlink("away/THEIRS.TXT", "SMITH.FLD.tmp"); }},
+        {"a hard link to a file elsewhere", [] { fs::create_hard_link("away/THEIRS.TXT", "SMITH.FLD.tmp"); }},
+        {"a link to nothing", [] { fs::create_symlink("away/NOTHING.TXT", "SMITH.FLD.tmp"); }},
+        {"half a save", [] { writeBytes("SMITH.FLD.tmp", "2,1,\"All"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeBytes("away/THEIRS.TXT", theirs);
+        writeBytes("SMITH.FLD", ExampleFile);
+        c.plant();
+        load("smith\r");
+        state->portfolio.fund(1).name = "Renamed";
+        ASSERT_NO_THROW(resave("y")) << t.dump();
+        EXPECT_EQ(rowHolding("File changed on disk"), 0) << t.dump();
+        EXPECT_NE(readBytes("SMITH.FLD").find("\"Renamed\""), std::string::npos);
+        EXPECT_EQ(readBytes("away/THEIRS.TXT"), theirs);
+        EXPECT_FALSE(fs::exists("away/NOTHING.TXT"));
+        EXPECT_EQ(filesHere(), (std::set<std::string>{"away", "SMITH.FLD", "SMITH.FLD.tmp"}));
+        fs::remove("SMITH.FLD.tmp");
+    }
+}
+
+TEST_F(FileDialogs, ALinkedDataFileIsUpdatedThroughItsLink) {
+    fs::create_directory("synced");
+    writeBytes("synced/SMITH.FLD", ExampleFile);
+    fs::create_symlink("synced/SMITH.FLD", "SMITH.FLD");
+    load("smith\r");
+    ASSERT_EQ(state->portfolio.fund(1).name, "Growth Fund A");
+    for (const char* name : {"Renamed", "Renamed again"}) {
+        state->portfolio.fund(1).name = name;
+        resave("y");
+        EXPECT_EQ(t.backend.keysLeft(), 0u) << "no question: the file is as this program saved it\n" << t.dump();
+        EXPECT_TRUE(fs::is_symlink("SMITH.FLD"));
+        EXPECT_NE(readBytes("synced/SMITH.FLD").find("\"" + std::string(name) + "\""), std::string::npos);
+        EXPECT_EQ(std::distance(fs::directory_iterator("synced"), fs::directory_iterator()), 1);
+        EXPECT_EQ(filesHere(), (std::set<std::string>{"synced", "SMITH.FLD"}));
+    }
+}
+
+TEST_F(FileDialogs, SavingOverAFileChangedOnDiskAsksFirst) {
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"another copy saved it", [] { ASSERT_TRUE(screenkit::replaceFile("SMITH.FLD", OtherFile)); }},
+        {"rewritten in place, same size, new time",
+         [] {
+             struct stat before {};
+             ::stat("SMITH.FLD", &before);
+             const std::string same = std::string(ExampleFile).replace(ExampleFile.find("Growth"), 6, "Income");
+             writeBytes("SMITH.FLD", same);
+             timespec times[2] = {{0, UTIME_OMIT}, before.st_mtim};
+             times[1].tv_nsec = (times[1].tv_nsec + 1) % 1000000000;
+             ::utimensat(AT_FDCWD, "SMITH.FLD", times, 0);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeBytes("SMITH.FLD", ExampleFile);
+        load("smith\r");
+        state->portfolio.fund(1).name = "Mine";
+        c.change();
+        const std::string onDisk = readBytes("SMITH.FLD");
+
+        // Refused: the other version stays, the dialog ends.
+        ASSERT_NO_THROW(resave("yn"));
+        EXPECT_EQ(trimRight(t.row(17)), ChangedQuestion + " :  No") << t.dump();
+        EXPECT_EQ(rowHolding("Saving Data File to Disk"), 0);
+        EXPECT_EQ(readBytes("SMITH.FLD"), onDisk);
+        EXPECT_EQ(filesHere(), std::set<std::string>{"SMITH.FLD"});
+
+        // Through a typed name as well; yes replaces it.
+        resave("nsmith\ry");
+        EXPECT_EQ(trimRight(t.row(21)), ChangedQuestion) << t.dump();
+        EXPECT_NE(rowHolding("                     Saving Data File to Disk"), 0) << t.dump();
+        EXPECT_NE(readBytes("SMITH.FLD").find("\"Mine\""), std::string::npos);
+
+        // Now it is as this program saved it: no question.
+        resave("y");
+        EXPECT_EQ(rowHolding("File changed on disk"), 0) << t.dump();
+        EXPECT_EQ(t.backend.keysLeft(), 0u);
+    }
+}
+
+TEST_F(FileDialogs, AFileOfAnotherNameIsReplacedWithoutTheQuestion) {
+    writeBytes("SMITH.FLD", ExampleFile);
+    writeBytes("JONES.FLD", ExampleFile);
+    load("smith\r");
+    ASSERT_TRUE(screenkit::replaceFile("JONES.FLD", OtherFile));
+    resave("njones\r");
+    EXPECT_EQ(rowHolding("File changed on disk"), 0) << t.dump();
+    EXPECT_EQ(readBytes("JONES.FLD"), ExampleFile);
+    // The file now known is JONES: SMITH changing is no matter for a save to JONES.
+    ASSERT_TRUE(screenkit::replaceFile("SMITH.FLD", OtherFile));
+    resave("y");
+    EXPECT_EQ(t.backend.keysLeft(), 0u) << t.dump();
+}
+
+TEST_F(FileDialogs, NamesAreOneToEightLettersOrDigits) {
+    for (const char* name : {"-X.FLD", "A_B.FLD", "-.FLD", "_.FLD"}) writeBytes(name, ExampleFile);
+    writeBytes("AB12.FLD", ExampleFile);
+    load("\r");
+    EXPECT_EQ(trimRight(t.row(7)), "AB12    .FLD") << t.dump();
+    EXPECT_NE(t.row(8).find(" Bytes free"), std::string::npos) << t.dump();
+
+    for (const char* name : {"-x", "a_b", "-", "_"}) {
+        t.console.clearScreen();
+        EXPECT_THROW(load(std::string(name) + "\r\r"), ReturnToMainMenu) << name;
+        EXPECT_NE(rowHolding(std::string("This data file is not in current directory:  ") + name), 0) << t.dump();
+        EXPECT_EQ(state->portfolio.fundCount, 0) << name;
+    }
+    const std::set<std::string> before = filesHere();
+    for (const char* name : {"-y", "c_d", "-", "_", "x-1"}) {
+        EXPECT_THROW(save(std::string(name) + "\r\r"), ReturnToMainMenu) << name;
+        EXPECT_NE(rowHolding("Not a valid file name. <ENTER> ?"), 0) << name << "\n" << t.dump();
+    }
+    EXPECT_EQ(filesHere(), before);
+    resave("Ab12\r");
+    EXPECT_EQ(state->currentFileName, "AB12");
+}
+
+TEST_F(FileDialogs, AFileLargerThanTheFormatHoldsIsRefusedUnreadAndChangesNothing) {
+    const std::size_t largest = fundbook::portfolioFileKind(*state).largestFile;
+    ASSERT_LT(largest, 1000000u);
+    // A valid portfolio padded after its end byte: loadable, were it not too large.
+    const auto padded = [](std::size_t size) {
+        std::string bytes = ExampleFile;
+        bytes.resize(size, ' ');
+        return bytes;
+    };
+    writeBytes("FITS.FLD", padded(largest));
+    writeBytes("OVER.FLD", padded(largest + 1));
+    const int fd = ::open("HUGE.FLD", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::ftruncate(fd, 2LL << 30), 0);
+    ::close(fd);
+
+    state->portfolio.fundCount = 1;
+    state->portfolio.fund(1) = {"Mine", " 1"};
+    state->currentFileName = "OLD";
+    const auto before = std::make_unique<Portfolio>(state->portfolio);
+    for (const char* name : {"over", "huge"}) {
+        t.console.clearScreen();
+        EXPECT_THROW(load(std::string(name) + "\r\r"), ReturnToMainMenu) << name;
+        EXPECT_NE(rowHolding("Loading Data File from Disk"), 0) << t.dump();
+        EXPECT_NE(rowHolding(std::string("This data file is not in current directory:  ") + name), 0) << t.dump();
+        EXPECT_EQ(state->portfolio, *before) << name;
+        EXPECT_EQ(state->currentFileName, "OLD");
+    }
+    load("fits\r");
+    EXPECT_EQ(state->portfolio.recordsHeld(), 2);
+    EXPECT_EQ(state->currentFileName, "FITS");
+}
+
+TEST_F(FileDialogs, TheLargestPortfolioTheProgramCanHoldFitsTheBound) {
+    Portfolio& p = state->portfolio;
+    const std::string longest(255, 'W');
+    p.fundCount = fundbook::MaxFunds;
+    p.recordCount = fundbook::MaxRecords;
+    p.fund(fundbook::AllRecordsFund) = {longest, longest};
+    for (int f = 1; f <= fundbook::MaxFunds; ++f) p.fund(f) = {longest, screenkit::numberToText(static_cast<float>(f))};
+    const float widest = -1.234568e38f;
+    for (int r = 1; r <= fundbook::MaxRecords; ++r)
+        p.record(r) = {30, widest, widest, widest, widest, widest, "B", longest};
+    const std::string bytes = fundbook::savePortfolio(p);
+    EXPECT_NE(bytes.find(",-1.234568E+38,"), std::string::npos);
+    EXPECT_LE(bytes.size(), fundbook::portfolioFileKind(*state).largestFile);
+
+    resave("full\r");
+    ASSERT_EQ(readBytes("FULL.FLD"), bytes);
+    auto reloaded = std::make_unique<FundbookState>(t.console);
+    reloaded->menuChoice = 1;
+    t.backend.type("full\r");
+    fundbook::loadPortfolioFile(*reloaded);
+    EXPECT_EQ(reloaded->portfolio, p);
+}
+
+TEST_F(FileDialogs, AnEmptyFileSaysNothingWasLoaded) {
+    writeBytes("EMPTY.FLD", "");
+    writeBytes("EOF.FLD", "\x1a" + ExampleFile);
+    state->portfolio.fundCount = 1;
+    state->portfolio.fund(1) = {"Mine", " 1"};
+    const auto before = std::make_unique<Portfolio>(state->portfolio);
+    for (const char* name : {"empty\r", "eof\r"}) {
+        t.console.clearScreen();
+        const long pausedBefore = t.backend.pausedMs;
+        ASSERT_NO_THROW(load(name)) << name;
+        EXPECT_EQ(t.row(25), std::string(9, ' ') + std::string(8, ' ') + " The data file is empty: nothing was loaded. " +
+                                 std::string(18, ' '))
+            << t.dump();
+        EXPECT_EQ(testing_support::colorsAt(t.console, 25, 18), (testing_support::Colors{3, 4}));
+        EXPECT_EQ(testing_support::colorsAt(t.console, 25, 62), (testing_support::Colors{3, 4}));
+        EXPECT_GE(t.backend.pausedMs - pausedBefore, 1000) << "shown long enough to read";
+        EXPECT_EQ(state->portfolio, *before);
+        EXPECT_EQ(state->currentFileName, "");
+    }
+}
+
+TEST_F(FileDialogs, AFailedSaveLeavesNoTemporaryFileWhileItsMessageWaits) {
+    // Looks into the folder each time the program waits for a key.
+    struct WatchingBackend : screenkit::ScriptedBackend {
+        std::vector<std::set<std::string>> seen;
+        std::string readKey(int timeoutMs) override {
+            std::set<std::string> names;
+            for (const auto& entry : fs::directory_iterator(".")) names.insert(entry.path().filename().string());
+            seen.push_back(names);
+            return ScriptedBackend::readKey(timeoutMs);
+        }
+    } backend;
+    screenkit::Console console(backend);
+    auto watched = std::make_unique<FundbookState>(console);
+    writeBytes("SMITH.FLD", ExampleFile);
+    watched->portfolio.fundCount = 1;
+    watched->portfolio.recordCount = 1;
+    watched->portfolio.record(1) = {1, 10, 100, 0, 0, std::numeric_limits<float>::infinity(), "B", "92 02 02"};
+    watched->menuChoice = 6;
+    backend.type("smith\r\r");
+    EXPECT_THROW(fundbook::savePortfolioFile(*watched), ReturnToMainMenu);
+    ASSERT_FALSE(backend.seen.empty());
+    EXPECT_EQ(backend.seen.back(), std::set<std::string>{"SMITH.FLD"}) << "at the invalid-name message";
+    EXPECT_EQ(readBytes("SMITH.FLD"), ExampleFile);
 }

@@ -192,3 +192,34 @@ TEST(PortfolioFile, NonFiniteValueCannotBeWritten) {
     portfolio->record(2).bookCost = std::numeric_limits<float>::infinity();
     EXPECT_EQ(savePortfolio(*portfolio), "");
 }
+
+TEST(PortfolioFile, FundNumberTextsAreSetFromTheirPositions) {
+    const std::string file =
+        "1,3,\"All Records\",\"31\"\r\n"
+        "\"Alpha\",\" 7\"\r\n"
+        "\"Beta\",\"\"\r\n"
+        "\"Gamma\",\"three\"\r\n"
+        "3,10,100,50,0,1050,\"B\",\"92 02 02\"\r\n"
+        "\x1a";
+    auto loaded = std::make_unique<Portfolio>();
+    ASSERT_TRUE(loadPortfolio(file, *loaded));
+    for (int f = 1; f <= 3; ++f) EXPECT_EQ(loaded->fund(f).numberText, " " + std::to_string(f)) << f;
+    EXPECT_EQ(loaded->fund(fundbook::AllRecordsFund).numberText, "31");
+    const std::string saved = savePortfolio(*loaded);
+    EXPECT_NE(saved.find("\"Alpha\",\" 1\"\r\n\"Beta\",\" 2\"\r\n\"Gamma\",\" 3\"\r\n"), std::string::npos) << saved;
+}
+
+TEST(PortfolioFile, RecordTypesOtherThanBSDAndFRefuseTheFile) {
+    const std::string head = "1,1,\"All Records\",\"31\"\r\n\"Growth Fund A\",\" 1\"\r\n";
+    for (const char* type : {"X", "b", "", "BS", " B", "D "}) {
+        auto portfolio = mixedPortfolio();
+        EXPECT_FALSE(loadPortfolio(head + "1,10,100,50,0,1050,\"" + type + "\",\"92 02 02\"\r\n\x1a", *portfolio))
+            << '"' << type << '"';
+        EXPECT_EQ(*portfolio, *mixedPortfolio()) << type;
+    }
+    for (const char* type : {"B", "S", "D", "F"}) {
+        auto portfolio = std::make_unique<Portfolio>();
+        EXPECT_TRUE(loadPortfolio(head + "1,10,100,50,0,1050,\"" + type + "\",\"92 02 02\"\r\n\x1a", *portfolio))
+            << type;
+    }
+}

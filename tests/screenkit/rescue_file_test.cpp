@@ -3,6 +3,11 @@
 #include <signal.h>
 #include <sys/resource.h>
 
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "screenkit/rescue_file.h"
 #include "support/temp_folder.h"
 
@@ -65,6 +70,70 @@ TEST_F(RescueFile, ReportSaysWhereTheCopyWent) {
     EXPECT_EQ(screenkit::rescueReport("finplan", "the net worth statement", std::nullopt),
               "finplan: stopped with the net worth statement not saved; no rescue copy could be written in the "
               "current folder\n");
+}
+
+// Sets an environment variable for one test and puts the old value back.
+class ScopedVariable {
+public:
+    ScopedVariable(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        if (value != nullptr)
+            ::setenv(name, value, 1);
+        else
+            ::unsetenv(name);
+    }
+    ~ScopedVariable() {
+        if (old_)
+            ::setenv(name_, old_->c_str(), 1);
+        else
+            ::unsetenv(name_);
+    }
+    ScopedVariable(const ScopedVariable&) = delete;
+    ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+TEST_F(RescueFile, FoldersTriedAreTheCurrentOneHomeAndTheTemporaryFolder) {
+    std::filesystem::create_directory("home");
+    {
+        ScopedVariable home("HOME", (folder() / "home").c_str());
+        ScopedVariable temporary("TMPDIR", "/var/tmp");
+        EXPECT_EQ(screenkit::rescueFolders(),
+                  (std::vector<std::filesystem::path>{".", folder() / "home", "/var/tmp"}));
+    }
+    {
+        // Without them: the temporary folder alone; the current folder is not tried twice.
+        ScopedVariable home("HOME", nullptr);
+        ScopedVariable temporary("TMPDIR", "");
+        EXPECT_EQ(screenkit::rescueFolders(), (std::vector<std::filesystem::path>{".", "/tmp"}));
+        ScopedVariable here("HOME", folder().c_str());
+        EXPECT_EQ(screenkit::rescueFolders(), (std::vector<std::filesystem::path>{".", "/tmp"}));
+    }
+}
+
+TEST_F(RescueFile, ACurrentFolderThatCannotTakeTheCopySendsItToTheNextAndSaysSo) {
+    // The current folder here has no free name left; the next one does not exist.
+    std::filesystem::create_directories("work");
+    std::filesystem::create_directories("tmp");
+    for (int n = 0; n <= 99; ++n) writeBytes("work/" + screenkit::rescueFileName(n, ".FLD"), "taken");
+    const std::vector<std::filesystem::path> folders = {"work", folder() / "gone", folder() / "tmp"};
+    const auto written = screenkit::writeRescueFileInFirst(folders, ".FLD", "data");
+    ASSERT_TRUE(written);
+    EXPECT_EQ(*written, folder() / "tmp" / "RESCUE.FLD");
+    EXPECT_EQ(readBytes(*written), "data");
+    EXPECT_EQ(screenkit::rescueReport("fundbook", "the portfolio", written, folders),
+              "fundbook: stopped with the portfolio not saved; a rescue copy is in " +
+                  (folder() / "tmp" / "RESCUE.FLD").string() + ", as the current folder could not take it\n");
+
+    std::filesystem::remove_all("tmp");
+    EXPECT_FALSE(screenkit::writeRescueFileInFirst(folders, ".FLD", "data"));
+    EXPECT_EQ(screenkit::rescueReport("finplan", "the net worth statement", std::nullopt,
+                                      {".", "/home/user", "/tmp"}),
+              "finplan: stopped with the net worth statement not saved; no rescue copy could be written in the "
+              "current folder, /home/user or /tmp\n");
 }
 
 }  // namespace

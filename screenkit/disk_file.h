@@ -1,0 +1,63 @@
+// What the data file dialogs need from the file system besides writing: which version
+// of a file is on disk, where a name that is a symbolic link really leads, and reading a
+// file no larger than its format can hold.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace screenkit {
+
+// Tells one version of a file from another: a save by anyone gives the name a new file
+// (another inode) or at least a new size or modification time.
+struct DiskFileIdentity {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::int64_t size = 0;
+    std::int64_t modifiedSeconds = 0;
+    std::int64_t modifiedNanoseconds = 0;
+    friend bool operator==(const DiskFileIdentity&, const DiskFileIdentity&) = default;
+};
+
+// The identity of the open file `fd`; nothing when it cannot be asked.
+std::optional<DiskFileIdentity> identityOfOpenFile(int fd);
+// The identity of the file `file` names, through symbolic links; nothing when there is none.
+std::optional<DiskFileIdentity> identityOfFile(const std::filesystem::path& file);
+
+// The data file a program loaded or saved last, as it was then.
+struct KnownDataFile {
+    std::filesystem::path file;  // as sameDataFile compares it
+    DiskFileIdentity identity;
+};
+
+// The file a name leads to: the name itself or, when it is a symbolic link, the file at
+// the end of its links (which need not exist yet). Nothing when the links loop.
+std::optional<std::filesystem::path> followLinks(const std::filesystem::path& file);
+// The absolute, normalised form under which a data file is remembered.
+std::filesystem::path sameDataFile(const std::filesystem::path& file);
+
+// A regular file open for reading, with the identity it had when opened.
+class FileForReading {
+public:
+    // Opens only a regular file: a folder, a FIFO or a device is no data file (and
+    // opening a FIFO would wait for a writer).
+    explicit FileForReading(const std::filesystem::path& file);
+    ~FileForReading();
+    FileForReading(const FileForReading&) = delete;
+    FileForReading& operator=(const FileForReading&) = delete;
+
+    bool isOpen() const { return fd_ >= 0; }
+    const DiskFileIdentity& identity() const { return identity_; }
+    // The whole content when it is at most `largest` bytes; nothing when the file is
+    // larger (found out before anything is read) or cannot be read.
+    std::optional<std::string> readAll(std::size_t largest);
+
+private:
+    int fd_ = -1;
+    DiskFileIdentity identity_;
+};
+
+}  // namespace screenkit
