@@ -147,14 +147,14 @@ Significant roundSignificant(double magnitude, int significant) {
     return rounded;
 }
 
-// Writes `count` digits of value, with leading zeros, ending just before `end`.
-void writeDigits(char* end, std::uint64_t value, int count) {
-    for (; count >= 2; count -= 2) {
-        end -= 2;
-        std::memcpy(end, digitPairs + 2 * (value % 100), 2);
-        value /= 100;
-    }
-    if (count == 1) *--end = static_cast<char>('0' + value % 10);
+// Writes the 8 digits of a value below 10^8, with leading zeros, in two independent halves.
+void writeEightDigits(char* out, std::uint32_t value) {
+    const std::uint32_t high = value / 10000;
+    const std::uint32_t low = value % 10000;
+    std::memcpy(out, digitPairs + 2 * (high / 100), 2);
+    std::memcpy(out + 2, digitPairs + 2 * (high % 100), 2);
+    std::memcpy(out + 4, digitPairs + 2 * (low / 100), 2);
+    std::memcpy(out + 6, digitPairs + 2 * (low % 100), 2);
 }
 
 // |value| as 0.d1 d2 ... dn x 10^pointPos, without trailing zeros; zero has no digits.
@@ -164,12 +164,20 @@ struct Decimal {
     int pointPos = 0;
 };
 
+// For 7 or 16 significant digits.
 Decimal decimal(double magnitude, int significant) {
     Decimal d;
     if (magnitude == 0) return d;
     const Significant rounded = roundSignificant(magnitude, significant);
-    writeDigits(d.digits + significant, rounded.digits, significant);
-    d.count = significant;
+    if (significant == 7) {
+        // Eight digits with a 0 last, which goes with the trailing zeros.
+        writeEightDigits(d.digits, static_cast<std::uint32_t>(rounded.digits * 10));
+        d.count = 8;
+    } else {
+        writeEightDigits(d.digits, static_cast<std::uint32_t>(rounded.digits / 100000000));
+        writeEightDigits(d.digits + 8, static_cast<std::uint32_t>(rounded.digits % 100000000));
+        d.count = 16;
+    }
     while (d.digits[d.count - 1] == '0') --d.count;  // the first digit is never 0
     d.pointPos = rounded.exponent + 1;
     return d;
@@ -205,22 +213,25 @@ void roundToDecimals(Decimal& d, int decimals) {
 // The digit at an index of the digits; places outside them are 0.
 char digitAt(const Decimal& d, int index) { return index < 0 || index >= d.count ? '0' : d.digits[index]; }
 
-// d1[.d2...dn] letter sign exponent, in two digits or three from 100 on.
-void appendExponentForm(std::string& out, const Decimal& d, char letter) {
-    out += d.digits[0];
+// Writes d1[.d2...dn] letter sign exponent, the exponent in two digits or three from 100
+// on: at most 22 characters. Returns the end.
+char* writeExponentForm(char* out, const Decimal& d, char letter) {
+    *out++ = d.digits[0];
     if (d.count > 1) {
-        out += '.';
-        out.append(d.digits + 1, static_cast<std::size_t>(d.count - 1));
+        *out++ = '.';
+        std::memcpy(out, d.digits + 1, static_cast<std::size_t>(d.count - 1));
+        out += d.count - 1;
     }
-    out += letter;
+    *out++ = letter;
     const int exponent = d.pointPos - 1;
-    out += exponent < 0 ? '-' : '+';
+    *out++ = exponent < 0 ? '-' : '+';
     int magnitude = std::abs(exponent);
     if (magnitude >= 100) {
-        out += static_cast<char>('0' + magnitude / 100);
+        *out++ = static_cast<char>('0' + magnitude / 100);
         magnitude %= 100;
     }
-    out.append(digitPairs + 2 * magnitude, 2);
+    std::memcpy(out, digitPairs + 2 * magnitude, 2);
+    return out + 2;
 }
 
 // Returns false for a finite value, which is left to the caller.
@@ -233,29 +244,35 @@ bool appendNonFinite(std::string& out, double value) {
 
 void appendNumber(std::string& out, double value, int significant, char letter, bool blankBeforePositive) {
     if (appendNonFinite(out, value)) return;
-    if (value < 0) out += '-';
-    else if (blankBeforePositive) out += ' ';
+    // A sign, and at most 22 characters of the exponent form or 1 + significant of the plain one.
+    char text[32];
+    char* p = text;
+    if (value < 0) *p++ = '-';
+    else if (blankBeforePositive) *p++ = ' ';
     const Decimal d = decimal(std::fabs(value), significant);
     const int n = d.count;
-    if (n == 0) {
-        out += '0';
-        return;
-    }
     const int e = d.pointPos - n;  // |value| = d1...dn x 10^e
-    if (std::abs(e) > significant || d.pointPos > significant) {
-        appendExponentForm(out, d, letter);
+    if (n == 0) {
+        *p++ = '0';
+    } else if (std::abs(e) > significant || d.pointPos > significant) {
+        p = writeExponentForm(p, d, letter);
     } else if (d.pointPos >= n) {
-        out.append(d.digits, static_cast<std::size_t>(n));
-        out.append(static_cast<std::size_t>(e), '0');
+        std::memcpy(p, d.digits, static_cast<std::size_t>(n));
+        std::memset(p + n, '0', static_cast<std::size_t>(e));
+        p += d.pointPos;
     } else if (d.pointPos > 0) {
-        out.append(d.digits, static_cast<std::size_t>(d.pointPos));
-        out += '.';
-        out.append(d.digits + d.pointPos, static_cast<std::size_t>(n - d.pointPos));
+        std::memcpy(p, d.digits, static_cast<std::size_t>(d.pointPos));
+        p[d.pointPos] = '.';
+        std::memcpy(p + d.pointPos + 1, d.digits + d.pointPos, static_cast<std::size_t>(n - d.pointPos));
+        p += n + 1;
     } else {
-        out += '.';
-        out.append(static_cast<std::size_t>(-d.pointPos), '0');
-        out.append(d.digits, static_cast<std::size_t>(n));
+        *p++ = '.';
+        std::memset(p, '0', static_cast<std::size_t>(-d.pointPos));
+        p += -d.pointPos;
+        std::memcpy(p, d.digits, static_cast<std::size_t>(n));
+        p += n;
     }
+    out.append(text, static_cast<std::size_t>(p - text));
 }
 
 }  // namespace
@@ -284,25 +301,37 @@ void appendPictureNumber(std::string& out, const PictureNumberField& field, doub
     if (zero) ++needed;
     if (needed - field.positions > 4) {
         // Far too wide: the exponent form, as numberToText writes it for the value's precision.
-        out += '%';
-        if (negative) out += '-';
-        appendExponentForm(out, decimal(magnitude, single ? 7 : 16), single ? 'E' : 'D');
+        char text[32];
+        char* p = text;
+        *p++ = '%';
+        if (negative) *p++ = '-';
+        p = writeExponentForm(p, decimal(magnitude, single ? 7 : 16), single ? 'E' : 'D');
+        out.append(text, static_cast<std::size_t>(p - text));
         return;
     }
-    if (needed <= field.positions) out.append(static_cast<std::size_t>(field.positions - needed), ' ');
-    else out += '%';
-    if (negative) out += '-';
-    if (field.dollar) out += '$';
+    const bool fits = needed <= field.positions;
+    const std::size_t start = out.size();
+    out.resize(start + static_cast<std::size_t>((fits ? field.positions : 1 + needed) +
+                                                (field.point ? 1 + field.decimals : 0)));
+    char* p = out.data() + start;
+    if (fits) {
+        std::memset(p, ' ', static_cast<std::size_t>(field.positions - needed));
+        p += field.positions - needed;
+    } else {
+        *p++ = '%';
+    }
+    if (negative) *p++ = '-';
+    if (field.dollar) *p++ = '$';
     // The first group is 1 to 3 digits long; a comma comes before each later group.
     const int firstGroup = separators == 0 ? integerDigits : integerDigits - 3 * separators;
     for (int i = 0; i < integerDigits; ++i) {
-        if (i >= firstGroup && (i - firstGroup) % 3 == 0) out += ',';
-        out += digitAt(d, i);
+        if (i >= firstGroup && (i - firstGroup) % 3 == 0) *p++ = ',';
+        *p++ = digitAt(d, i);
     }
-    if (zero) out += '0';
+    if (zero) *p++ = '0';
     if (field.point) {
-        out += '.';
-        for (int j = 0; j < field.decimals; ++j) out += digitAt(d, d.pointPos + j);
+        *p++ = '.';
+        for (int j = 0; j < field.decimals; ++j) *p++ = digitAt(d, d.pointPos + j);
     }
 }
 
