@@ -129,8 +129,8 @@ Significant roundSignificant(double magnitude, int significant) {
     const int zeros = std::countr_zero(m);
     m >>= zeros;
     e += zeros;
-    // floor(log2 x log10(2)) for the value's power of two: the first digit's place or one below it
-    // (the product is exact over the whole range of doubles).
+    // With 2^E at or below the value, the first digit's place is floor(E x log10 2) or one
+    // more; the integer product gives that floor exactly for every E a double has.
     const int binaryExponent = e + static_cast<int>(std::bit_width(m)) - 1;
     int exponent = (binaryExponent * 78913) >> 18;
     // One digit beyond the significant ones decides half up; the floor drops the rest.

@@ -162,12 +162,12 @@ Values limits() {
     return v;
 }
 
-// Next to every power of ten, and next to the halfway points where the significant
-// digits round up to the next power: 9999999.5 x 10^k for singles, 9999999999999999.5 x 10^k
-// for doubles.
-Values powersOfTen() {
+// Next to the powers of ten, and next to the halfway points where the significant digits
+// round up to the next power: 9999999.5 x 10^k for singles, 9999999999999999.5 x 10^k for
+// doubles.
+Values powersOfTen(int lowest, int highest) {
     Values v;
-    for (int k = -324; k <= 308; ++k) {
+    for (int k = lowest; k <= highest; ++k) {
         v.around(std::pow(10.0, k));
         v.around(9.9999995 * std::pow(10.0, k));
         v.around(9.9999999999999995 * std::pow(10.0, k));
@@ -281,7 +281,7 @@ void expectNone(const Mismatches& m) {
 TEST(NumberText, NumberToTextAndFileNumbersMatchTheReference) {
     std::mt19937_64 random = randomSource();
     Mismatches m;
-    for (const Values& values : {limits(), powersOfTen(), exactHalves(random, 20000), randomValues(random, randomCount(60000))}) {
+    for (const Values& values : {limits(), powersOfTen(-324, 308), exactHalves(random, 20000), randomValues(random, randomCount(200000))}) {
         for (const double d : values.doubles) compareNumberText(m, d);
         for (const float f : values.singles) compareNumberText(m, f);
     }
@@ -291,13 +291,14 @@ TEST(NumberText, NumberToTextAndFileNumbersMatchTheReference) {
 TEST(NumberText, PictureFieldsMatchTheReference) {
     std::mt19937_64 random = randomSource();
     Mismatches m;
-    const Values everywhere[] = {limits(), powersOfTen()};
-    const long count = randomCount(60000);
+    // Beyond 10^45 either way a field shows 0 or the exponent form, as for the limits.
+    const Values everywhere[] = {limits(), powersOfTen(-45, 45), exactHalves(random, 4000)};
+    const long count = randomCount(200000);
     for (const Shape& shape : shapes()) {
         const Values own = fieldBoundaries(shape.field, random, 400);
         // Each shape takes its share of the random values; together they see them all.
         const Values shared = randomValues(random, count / static_cast<long>(shapes().size()));
-        for (const Values* values : {&everywhere[0], &everywhere[1], &own, &shared}) {
+        for (const Values* values : {&everywhere[0], &everywhere[1], &everywhere[2], &own, &shared}) {
             for (const double d : values->doubles) compareField(m, shape, d, false);
             for (const float f : values->singles) compareField(m, shape, f);
         }
