@@ -1,4 +1,5 @@
-// How long the number pictures take for one report line, and the flash's 2000 writes.
+// How long the number pictures take for one report line (and per number on it), and the
+// flash's 2000 writes.
 #include <benchmark/benchmark.h>
 
 #include "fundbook/dialect.h"
@@ -9,6 +10,12 @@
 
 namespace {
 
+// Time per number: the line's time divided by the numbers on it.
+void perNumber(benchmark::State& state, int numbers) {
+    state.counters["per_number"] = benchmark::Counter(numbers, benchmark::Counter::kIsIterationInvariantRate |
+                                                                   benchmark::Counter::kInvert);
+}
+
 void FundbookReportLine(benchmark::State& state) {
     float shares = 1500.25f;
     for (auto _ : state) {
@@ -17,6 +24,7 @@ void FundbookReportLine(benchmark::State& state) {
             {shares, 15000.5f, 10.005f, -18000.75f, 0.0f, 99.95f}));
         shares += 0.25f;
     }
+    perNumber(state, 6);
 }
 BENCHMARK(FundbookReportLine);
 
@@ -28,6 +36,7 @@ void FinplanScheduleLine(benchmark::State& state) {
             {12.0f, balance / 3.0, balance * 0.0712345, balance}));
         balance += 1.37;
     }
+    perNumber(state, 4);
 }
 BENCHMARK(FinplanScheduleLine);
 
@@ -35,7 +44,9 @@ void NumberToTextDouble(benchmark::State& state) {
     double value = 1.0 / 3.0;
     for (auto _ : state) {
         benchmark::DoNotOptimize(screenkit::numberToText(value));
-        value *= 1.0001;
+        // Sixteen digits each time, among the sizes of amounts (grown without end, the value
+        // would soon be beyond any amount, and then infinite).
+        value = value > 1e9 ? 1.0 / 3.0 : value * 1.0001;
     }
 }
 BENCHMARK(NumberToTextDouble);

@@ -3,14 +3,14 @@
 #include <cmath>
 #include <limits>
 
+#include "screenkit/number_text.h"
 #include "screenkit/pictures.h"
 
 namespace screenkit {
 
 std::string fileNumberText(float value) {
-    if (value == 0) return "0";  // also a negative zero
-    std::string text = numberToText(value);
-    if (!text.empty() && text.front() == ' ') text.erase(0, 1);
+    std::string text;
+    appendFileNumber(text, value);
     return text;
 }
 
@@ -25,7 +25,7 @@ void DataFileWriter::number(float value) {
         failed_ = true;
         return;
     }
-    bytes_ += fileNumberText(value);
+    appendFileNumber(bytes_, value);
 }
 
 void DataFileWriter::text(std::string_view value) {
