@@ -1,6 +1,9 @@
 #include "screenkit/frame_encoder.h"
 
+#include <algorithm>
+#include <cstring>
 #include <optional>
+#include <type_traits>
 
 #include "screenkit/cp437.h"
 
@@ -28,6 +31,13 @@ std::string csi(int count, char letter) {
 bool sameColours(const Cell& a, const Cell& b) { return a.fg == b.fg && a.bg == b.bg && a.blink == b.blink; }
 
 std::size_t colourIndex(const Cell& cell) { return static_cast<std::size_t>(cell.fg * 8 + cell.bg); }
+
+// Cells compared as bytes: frames are compared whole, many times a second.
+static_assert(sizeof(Cell) == 4 && std::has_unique_object_representations_v<Cell>);
+bool sameCells(const Cell* a, const Cell* b, std::size_t count) { return std::memcmp(a, b, count * sizeof(Cell)) == 0; }
+
+// An erase pays for its command only when it takes the place of writing a few blanks.
+constexpr int FewestBlanksErased = 2;
 }  // namespace
 
 int ansiForeground(int paletteColor) {
@@ -44,35 +54,65 @@ void FrameEncoder::setTerminalSize(int columns, int rows) {
 
 void FrameEncoder::forgetTerminalState() { pen_ = Pen{}; }
 
-void FrameEncoder::moveTo(int row, int column, Pen& pen, std::string& out) {
-    if (row == pen.row && column == pen.column) return;
-    std::string best = "\x1b[";
-    appendNumber(best, row);
-    best += ';';
-    appendNumber(best, column);
-    best += 'H';
-    if (pen.row != 0 && pen.column != 0) {
-        // Moves along a row from `from`; backspace and carriage return are one byte each.
-        auto along = [column](int from) -> std::string {
-            if (column > from) return csi(column - from, 'C');
-            if (column == from - 1) return "\b";
-            if (column < from) return csi(from - column, 'D');
-            return {};
-        };
-        auto consider = [&best](std::string move) {
-            if (move.size() < best.size()) best = std::move(move);
-        };
-        const std::string fromStart = column > 1 ? csi(column - 1, 'C') : std::string();
-        if (row == pen.row) {
-            consider(along(pen.column));
-            consider("\r" + fromStart);
-        } else if (row == pen.row + 1) {
-            // A line feed on rows 1-24 moves down without scrolling: the terminal has 25 at least.
-            consider("\n" + along(pen.column));
-            consider("\r\n" + fromStart);
-        }
+namespace {
+std::size_t digits(int n) { return n < 10 ? 1 : (n < 100 ? 2 : 3); }
+std::size_t csiLength(int count) { return count == 1 ? 3 : 3 + digits(count); }
+
+// Moves along a row; backspace is one byte.
+std::size_t alongLength(int from, int to) {
+    if (to > from) return csiLength(to - from);
+    if (to == from - 1) return 1;
+    if (to < from) return csiLength(from - to);
+    return 0;
+}
+void appendAlong(int from, int to, std::string& out) {
+    if (to > from) out += csi(to - from, 'C');
+    else if (to == from - 1) out += '\b';
+    else if (to < from) out += csi(from - to, 'D');
+}
+}  // namespace
+
+FrameEncoder::Move FrameEncoder::bestMove(const Pen& pen, int row, int column) {
+    if (row == pen.row && column == pen.column) return {Move::None, 0};
+    Move best{Move::Absolute, 4 + digits(row) + digits(column)};
+    if (pen.row == 0 || pen.column == 0) return best;
+    auto consider = [&best](Move::Kind kind, std::size_t length) {
+        if (length < best.length) best = {kind, length};
+    };
+    const std::size_t fromStart = 1 + alongLength(1, column);  // after a carriage return
+    if (row == pen.row) {
+        consider(Move::Along, alongLength(pen.column, column));
+        consider(Move::CarriageReturn, fromStart);
+    } else if (row == pen.row + 1) {
+        // A line feed on rows 1-24 moves down without scrolling: the terminal has 25 at least.
+        consider(Move::LineFeed, 1 + alongLength(pen.column, column));
+        consider(Move::CarriageReturn, 1 + fromStart);
     }
-    out += best;
+    return best;
+}
+
+void FrameEncoder::moveTo(int row, int column, Pen& pen, std::string& out) {
+    const Move move = bestMove(pen, row, column);
+    switch (move.kind) {
+        case Move::None: return;
+        case Move::Absolute:
+            out += "\x1b[";
+            appendNumber(out, row);
+            out += ';';
+            appendNumber(out, column);
+            out += 'H';
+            break;
+        case Move::Along: appendAlong(pen.column, column, out); break;
+        case Move::LineFeed:
+            out += '\n';
+            appendAlong(pen.column, column, out);
+            break;
+        case Move::CarriageReturn:
+            if (row != pen.row) out += "\r\n";
+            else out += '\r';
+            appendAlong(1, column, out);
+            break;
+    }
     pen.row = row;
     pen.column = column;
 }
@@ -148,13 +188,14 @@ void FrameEncoder::writeGlyph(unsigned char code, Pen& pen, std::string& out) co
     }
 }
 
-// The colour pair that most erasable cells of wanted[0..count) have, if any.
-std::optional<Cell> FrameEncoder::commonBlankColours(const Cell* wanted, std::size_t count) const {
+// The colour pair of most blanks that wanted[0..count) brings where shown[0..count) has
+// something else, if enough do for an erase to pay.
+std::optional<Cell> FrameEncoder::commonBlankColours(const Cell* wanted, const Cell* shown, std::size_t count) const {
     std::array<int, 16 * 8> counts{};
     std::optional<Cell> best;
-    int bestCount = 0;
+    int bestCount = FewestBlanksErased - 1;
     for (std::size_t i = 0; i < count; ++i) {
-        if (!erasable(wanted[i])) continue;
+        if (!erasable(wanted[i]) || wanted[i] == shown[i]) continue;
         const int n = ++counts[colourIndex(wanted[i])];
         if (n > bestCount) {
             bestCount = n;
@@ -185,11 +226,7 @@ void FrameEncoder::encodeChanges(const Row& wanted, Row& shown, int row, Pen& pe
             if (!(wanted[at(c)] == shown[at(c)])) return c;
         return 0;
     };
-    auto moveLength = [](Pen pen2, int r, int c) {
-        std::string scratch;
-        moveTo(r, c, pen2, scratch);
-        return scratch.size();
-    };
+    auto moveLength = [](const Pen& from, int r, int c) { return bestMove(from, r, c).length; };
     for (int c = nextChange(1); c != 0; c = nextChange(c)) {
         const Cell& cell = wanted[at(c)];
         // A short gap of unchanged cells in the pen's colours is cheaper written again than skipped.
@@ -245,13 +282,11 @@ void FrameEncoder::encodeChanges(const Row& wanted, Row& shown, int row, Pen& pe
 }
 
 void FrameEncoder::encodeRow(const Screen& wanted, Screen& shown, int row, Pen& pen, std::string& out) const {
+    if (sameCells(&wanted.at(row, 1), &shown.at(row, 1), ScreenColumns)) return;
     Row want;
     Row now;
-    for (int c = 1; c <= ScreenColumns; ++c) {
-        want[static_cast<std::size_t>(c - 1)] = wanted.at(row, c);
-        now[static_cast<std::size_t>(c - 1)] = shown.at(row, c);
-    }
-    if (want == now) return;
+    std::copy_n(&wanted.at(row, 1), ScreenColumns, want.begin());
+    std::copy_n(&shown.at(row, 1), ScreenColumns, now.begin());
 
     Pen plainPen = pen;
     std::string plain;
@@ -262,7 +297,7 @@ void FrameEncoder::encodeRow(const Screen& wanted, Screen& shown, int row, Pen& 
     std::size_t first = 0;
     while (want[first] == now[first]) ++first;
     const std::size_t rest = want.size() - first;
-    const std::optional<Cell> colours = eraseToRowEnd_ ? commonBlankColours(&want[first], rest) : std::nullopt;
+    const std::optional<Cell> colours = eraseToRowEnd_ ? commonBlankColours(&want[first], &now[first], rest) : std::nullopt;
     if (colours) {
         Pen erasePen = pen;
         std::string erased;
@@ -308,18 +343,11 @@ void FrameEncoder::encode(const Screen& screen, int cursorRow, int cursorColumn,
     if (full) {
         paintEverything(screen, out);
         valid_ = true;
-    } else if (!(screen == shown_)) {
+    } else if (!sameCells(&screen.at(1, 1), &shown_.at(1, 1), ScreenRows * ScreenColumns)) {
         int firstRow = 1;
+        while (sameCells(&screen.at(firstRow, 1), &shown_.at(firstRow, 1), ScreenColumns)) ++firstRow;
         int firstColumn = 1;
-        int changes = 0;
-        for (int r = ScreenRows; r >= 1; --r) {
-            for (int c = ScreenColumns; c >= 1; --c) {
-                if (screen.at(r, c) == shown_.at(r, c)) continue;
-                ++changes;
-                firstRow = r;
-                firstColumn = c;
-            }
-        }
+        while (screen.at(firstRow, firstColumn) == shown_.at(firstRow, firstColumn)) ++firstColumn;
         Screen bestShown = shown_;
         Pen bestPen = pen_;
         std::string best;
@@ -327,22 +355,27 @@ void FrameEncoder::encode(const Screen& screen, int cursorRow, int cursorColumn,
 
         // Or erase the rest of the screen first: from the first change in the commonest blank
         // colours, or where the blanks that end the screen begin, in theirs.
-        if (eraseToScreenEnd_ && changes > 3) {
+        if (eraseToScreenEnd_) {
             const Cell* cells = &screen.at(1, 1);
+            const Cell* shownCells = &shown_.at(1, 1);
             constexpr std::size_t Cells = ScreenRows * ScreenColumns;
             const std::size_t firstChange = static_cast<std::size_t>((firstRow - 1) * ScreenColumns + firstColumn - 1);
             std::size_t blankTail = Cells;
             while (blankTail > 0 && erasable(cells[blankTail - 1]) &&
                    colourIndex(cells[blankTail - 1]) == colourIndex(cells[Cells - 1]))
                 --blankTail;
+            int tailChanges = 0;
+            for (std::size_t i = blankTail; i < Cells; ++i) tailChanges += cells[i] == shownCells[i] ? 0 : 1;
             struct Candidate {
                 std::size_t from;
                 std::optional<Cell> colours;
             };
             const std::array<Candidate, 2> candidates = {
-                Candidate{firstChange, commonBlankColours(cells + firstChange, Cells - firstChange)},
-                Candidate{blankTail, blankTail > firstChange && blankTail < Cells ? std::optional<Cell>(cells[Cells - 1])
-                                                                                   : std::nullopt}};
+                Candidate{firstChange,
+                          commonBlankColours(cells + firstChange, shownCells + firstChange, Cells - firstChange)},
+                Candidate{blankTail, blankTail > firstChange && tailChanges >= FewestBlanksErased
+                                         ? std::optional<Cell>(cells[Cells - 1])
+                                         : std::nullopt}};
             for (const Candidate& candidate : candidates) {
                 if (!candidate.colours) continue;
                 const int row = static_cast<int>(candidate.from / ScreenColumns) + 1;

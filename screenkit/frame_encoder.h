@@ -47,6 +47,11 @@ private:
         bool lineDrawing = false;
     };
     using Row = std::array<Cell, ScreenColumns>;
+    // The shortest way there: absolute, along the row, or after a carriage return or line feed.
+    struct Move {
+        enum Kind { None, Absolute, Along, CarriageReturn, LineFeed } kind;
+        std::size_t length;
+    };
 
     void paintEverything(const Screen& screen, std::string& out);
     // Brings the terminal's rows from `fromRow` on from `shown` to `wanted`, erasing the
@@ -57,9 +62,10 @@ private:
     bool erasable(const Cell& cell) const;
     std::size_t glyphLength(const Cell& cell, const Pen& pen) const;
     void writeGlyph(unsigned char code, Pen& pen, std::string& out) const;
+    static Move bestMove(const Pen& pen, int row, int column);
     static void moveTo(int row, int column, Pen& pen, std::string& out);
     static void setAttributes(const Cell& cell, Pen& pen, std::string& out);
-    std::optional<Cell> commonBlankColours(const Cell* wanted, std::size_t count) const;
+    std::optional<Cell> commonBlankColours(const Cell* wanted, const Cell* shown, std::size_t count) const;
     void erase(int row, int column, std::string_view command, const Cell& colours, const Cell* wanted, Cell* shown,
                std::size_t count, Pen& pen, std::string& out) const;
 
