@@ -228,8 +228,9 @@ std::vector<Transition> collectTransitions() {
     for (Program program : {Program::Fundbook, Program::Finplan}) {
         const RecordingBackend run = runProgram(program, script({"\r"}));
         if (run.waits.size() >= 2)
-            transitions.push_back({program == Program::Fundbook ? "fundbook title -> main menu" : "finplan title -> main menu",
-                                   run.waits[0], run.waits[1], run.bytesBeforeRead[1], false});
+            transitions.push_back(
+                {program == Program::Fundbook ? "fundbook title -> main menu" : "finplan title -> main menu",
+                 run.waits[0], run.waits[1], run.bytesBeforeRead[1], false});
     }
     {
         const RecordingBackend run = runProgram(Program::Fundbook, script({"\r", keys::Down}));

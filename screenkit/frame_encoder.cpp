@@ -297,7 +297,8 @@ void FrameEncoder::encodeRow(const Screen& wanted, Screen& shown, int row, Pen& 
     std::size_t first = 0;
     while (want[first] == now[first]) ++first;
     const std::size_t rest = want.size() - first;
-    const std::optional<Cell> colours = eraseToRowEnd_ ? commonBlankColours(&want[first], &now[first], rest) : std::nullopt;
+    const std::optional<Cell> colours =
+        eraseToRowEnd_ ? commonBlankColours(&want[first], &now[first], rest) : std::nullopt;
     if (colours) {
         Pen erasePen = pen;
         std::string erased;

@@ -22,7 +22,9 @@ constexpr char32_t C1Ss3 = 0x8f;
 
 // Last bytes of what terminals send for keys, mouse reports and replies: a late one ends
 // the rest of a sequence cut off by the time-out. Others are typed keys again.
-bool endsCsiKeySequence(unsigned char b) { return std::string_view("~$^@ABCDEFGHMPQRSZabcdmu").find(static_cast<char>(b)) != std::string_view::npos; }
+bool endsCsiKeySequence(unsigned char b) {
+    return std::string_view("~$^@ABCDEFGHMPQRSZabcdmu").find(static_cast<char>(b)) != std::string_view::npos;
+}
 bool endsSs3KeySequence(unsigned char b) {
     return std::string_view("ABCDFHMPQRSX").find(static_cast<char>(b)) != std::string_view::npos ||
            (b >= 'j' && b <= 'y');
@@ -176,8 +178,8 @@ void KeyDecoder::decodeByte(unsigned char byte) {
             } else if (byte == 'O') {
                 mode_ = Mode::Ss3;
                 pending_.push_back('O');
-            } else if ((byte >= 0x20 && byte < 0x7f) || byte == 0x7f || byte == 8) {
-                emitUnknown();  // Alt with a key, Backspace too
+            } else if ((byte >= 0x20 && byte <= 0x7f) || byte == 8) {
+                emitUnknown();  // Alt with a key, Backspace (127 or 8) too
             } else {
                 // Escape typed just before another control key: both are keys.
                 emit(keys::Escape);

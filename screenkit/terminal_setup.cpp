@@ -47,7 +47,8 @@ TerminalCharset localeCharset() {
             wchar_t wide = 0;
             std::mbstate_t state{};
             const bool one = std::mbrtowc(&wide, &byte, 1, &state) == 1;
-            charset.highBytes[static_cast<std::size_t>(b - 0x80)] = one && wide >= 0xa0 ? static_cast<char32_t>(wide) : 0;
+            charset.highBytes[static_cast<std::size_t>(b - 0x80)] =
+                one && wide >= 0xa0 ? static_cast<char32_t>(wide) : 0;
         }
         ::uselocale(previous);
     }

@@ -262,7 +262,8 @@ TEST(FrameEncoderOnAnEmulator, WithoutUtf8BoxesStayBoxesAndTheRestIsAscii) {
         if (wanted < 127 || lineSet.find(wanted) != std::u32string::npos) {
             EXPECT_EQ(shown, wanted);  // ASCII, or a character the line-drawing set holds
         } else if (e2e::isBoxLine(wanted)) {
-            EXPECT_TRUE(e2e::isBoxLine(shown)) << "U+" << std::hex << unsigned(wanted) << " shown as U+" << unsigned(shown);
+            EXPECT_TRUE(e2e::isBoxLine(shown))
+                << "U+" << std::hex << unsigned(wanted) << " shown as U+" << unsigned(shown);
         } else {
             EXPECT_TRUE((shown >= 32 && shown < 127) || lineSet.find(shown) != std::u32string::npos)
                 << "U+" << std::hex << unsigned(wanted) << " shown as U+" << unsigned(shown);

@@ -53,7 +53,10 @@ TEST(EndToEndTerminalKinds, WithoutUtf8TheScreensAreTheSameInSevenBitBytes) {
         std::vector<Step> steps;
     } programs[] = {
         {FUNDBOOK_BINARY,
-         {{"", 3, "NEST EGG FINANCIAL SUITE"}, {"\r", 3, "FUND MANAGEMENT"}, {"8", 15, "Simple Paths"}, {"\r", 3, "FUND MANAGEMENT"}}},
+         {{"", 3, "NEST EGG FINANCIAL SUITE"},
+          {"\r", 3, "FUND MANAGEMENT"},
+          {"8", 15, "Simple Paths"},
+          {"\r", 3, "FUND MANAGEMENT"}}},
         {FINPLAN_BINARY,
          {{"", 3, "NEST EGG FINANCIAL SUITE"},
           {"\r", 3, "FINANCIAL CALCULATIONS"},

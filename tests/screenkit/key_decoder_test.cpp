@@ -226,7 +226,8 @@ TEST(KeyDecoder, EightBitControlsAreTheirSevenBitForms) {
     const std::vector<Case> cases = {
         {"raw CSI", "\x9b" "A" "\x9b" "5~" "\x9b" "1;5C", {keys::Up, keys::PageUp, keys::Right}},
         {"raw SS3", "\x8f" "P" "\x8f" "B", {keys::function(1), keys::Down}},
-        {"CSI and SS3 as UTF-8", "\xc2\x9b" "6~" "\xc2\x8f" "A" "\xc2\x9b" "[B", {keys::PageDown, keys::Up, keys::function(2)}},
+        {"CSI and SS3 as UTF-8", "\xc2\x9b" "6~" "\xc2\x8f" "A" "\xc2\x9b" "[B",
+         {keys::PageDown, keys::Up, keys::function(2)}},
         {"other C1 controls", "\xc2\x85" "\x90" "1", {Unknown, Unknown, "1"}},
     };
     for (const Case& c : cases) {
@@ -255,7 +256,8 @@ TEST(KeyDecoder, MouseReportsAreSwallowedWhole) {
             decoder.elapse(KeyDecoder::EscapeTimeoutMs / 2);
             decoder.feed(report.substr(split) + "2");
             decoder.elapse(KeyDecoder::EscapeTimeoutMs);
-            EXPECT_EQ(drain(decoder), (std::vector<std::string>{"1", Unknown, "2"})) << show({report}) << " split " << split;
+            EXPECT_EQ(drain(decoder), (std::vector<std::string>{"1", Unknown, "2"}))
+                << show({report}) << " split " << split;
         }
     }
 }
