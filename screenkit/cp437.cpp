@@ -1,6 +1,7 @@
 #include "screenkit/cp437.h"
 
 #include <array>
+#include <string_view>
 
 namespace screenkit {
 
@@ -40,7 +41,35 @@ constexpr std::array<char32_t, 256> Glyphs = {
     0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248,
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
 };
+
+// Codes 0-31 and 127-255 without UTF-8; the line-drawing ones are letters of that set.
+constexpr std::string_view LowStandIns = " oo*`**o#o#oodd*><|!PS=|^v><L-^v";
+constexpr std::string_view HighStandIns =
+    "^"
+    "CueaaaaceeeiiiAA"
+    "EaAooouuyOUc}YPf"
+    "aiounNao?--//!<>"
+    ":a#xuuukkuxkjjjk"
+    "mvwtqnttmlvwtqnv"
+    "vwwmmllnnjl#_||\""
+    "aBG{SsutFOOd8fen"
+    "=gzy()/~f~~vn2# ";
+static_assert(LowStandIns.size() == 32 && HighStandIns.size() == 129);
+
+// The exact or nearest character that the line-drawing set holds: single and double
+// box lines alike, the diamond, the medium shade, pound, pi, degree, plus-minus, the
+// comparisons and the middle dots.
+constexpr bool drawnFromLineSet(unsigned char code) {
+    return code == 0x04 || code == 0x9C || (code >= 0xB1 && code <= 0xDA && code != 0xB2) || code == 0xE3 ||
+           (code >= 0xF1 && code <= 0xF3) || (code >= 0xF8 && code <= 0xFA);
+}
 }  // namespace
+
+SevenBitGlyph cp437ToSevenBit(unsigned char code) {
+    if (code >= 32 && code < 127) return {static_cast<char>(code), false};
+    const char byte = code < 32 ? LowStandIns[code] : HighStandIns[static_cast<std::size_t>(code - 127)];
+    return {byte, drawnFromLineSet(code)};
+}
 
 char32_t cp437ToUnicode(unsigned char code) { return Glyphs[code]; }
 

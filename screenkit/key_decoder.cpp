@@ -16,6 +16,20 @@ bool isCsiParameter(unsigned char b) { return b >= 0x30 && b <= 0x3f; }
 bool isCsiIntermediate(unsigned char b) { return b >= 0x20 && b <= 0x2f; }
 bool isFinal(unsigned char b) { return b >= 0x40 && b <= 0x7e; }
 
+// The 8-bit forms of the sequence introducers, raw or as characters.
+constexpr char32_t C1Csi = 0x9b;
+constexpr char32_t C1Ss3 = 0x8f;
+
+// Last bytes of what terminals send for keys, mouse reports and replies: a late one ends
+// the rest of a sequence cut off by the time-out. Others are typed keys again.
+bool endsCsiKeySequence(unsigned char b) {
+    return std::string_view("~$^@ABCDEFGHMPQRSZabcdmu").find(static_cast<char>(b)) != std::string_view::npos;
+}
+bool endsSs3KeySequence(unsigned char b) {
+    return std::string_view("ABCDFHMPQRSX").find(static_cast<char>(b)) != std::string_view::npos ||
+           (b >= 'j' && b <= 'y');
+}
+
 // The key of a "CSI n ~" sequence (also rxvt's "$", "^" and "@" endings, which carry modifiers).
 std::optional<std::string> tildeKey(int number) {
     switch (number) {
@@ -61,11 +75,13 @@ void KeyDecoder::elapse(int milliseconds) {
     if (idleMs_ < EscapeTimeoutMs) return;
     // A line feed this late is a key of its own, not the second half of CR LF.
     afterCarriageReturn_ = false;
-    if (mode_ != Mode::Ground) decideSequence();
+    decideSequence();
 }
 
 int KeyDecoder::msUntilDecided() const {
-    if (mode_ == Mode::Ground) return -1;
+    if (mode_ == Mode::Ground || mode_ == Mode::DiscardRest || mode_ == Mode::DiscardUtf8 ||
+        mode_ == Mode::DiscardMouse)
+        return -1;
     return std::max(EscapeTimeoutMs - idleMs_, 0);
 }
 
@@ -82,16 +98,42 @@ void KeyDecoder::emitUnknown() {
     mode_ = Mode::Ground;
 }
 
+void KeyDecoder::startDiscard(bool afterSs3) {
+    mode_ = Mode::DiscardRest;
+    discardAfterSs3_ = afterSs3;
+    pending_.clear();
+}
+
 void KeyDecoder::decideSequence() {
-    if (mode_ == Mode::DiscardCsi) {  // already reported
-        pending_.clear();
-        mode_ = Mode::Ground;
-    } else if (mode_ == Mode::Escape) {
-        emit(keys::Escape);  // nothing followed: the Escape key itself
-        pending_.clear();
-        mode_ = Mode::Ground;
-    } else {
-        emitUnknown();  // a sequence cut short is swallowed whole
+    switch (mode_) {
+        case Mode::Escape:
+            emit(keys::Escape);  // nothing followed: the Escape key itself
+            pending_.clear();
+            mode_ = Mode::Ground;
+            return;
+        // A sequence cut short is one refused key, and what is left of it, should it come
+        // late, is swallowed too: "ESC [ 1", a pause, "5 ~" types nothing.
+        case Mode::Csi:
+        case Mode::CsiLinuxFunction:
+        case Mode::Ss3: {
+            const bool ss3 = mode_ == Mode::Ss3;
+            emitUnknown();
+            startDiscard(ss3);
+            return;
+        }
+        case Mode::Utf8:
+            emitUnknown();
+            mode_ = Mode::DiscardUtf8;
+            return;
+        case Mode::MouseX10:
+            emitUnknown();
+            mode_ = Mode::DiscardMouse;
+            return;
+        case Mode::Ground:
+        case Mode::DiscardRest:
+        case Mode::DiscardUtf8:
+        case Mode::DiscardMouse:
+            return;
     }
 }
 
@@ -115,10 +157,15 @@ void KeyDecoder::decodeByte(unsigned char byte) {
                 emit(keys::extended(UnknownScanCode));
             } else if (byte < 0x80) {
                 emit(std::string(1, static_cast<char>(byte)));
+            } else if (singleByte_) {
+                const char32_t ch = (*singleByte_)[byte - 0x80];
+                decodeCharacter(ch != 0 ? ch : byte);  // none: the byte is a C1 control
             } else if (byte >= 0xc2 && byte <= 0xf4) {
                 mode_ = Mode::Utf8;
                 pending_.assign(1, static_cast<char>(byte));
-                utf8Needed_ = byte < 0xe0 ? 1 : (byte < 0xf0 ? 2 : 3);
+                needed_ = byte < 0xe0 ? 1 : (byte < 0xf0 ? 2 : 3);
+            } else if (byte == C1Csi || byte == C1Ss3) {
+                decodeCharacter(byte);  // sent raw by a terminal in 8-bit mode
             } else {
                 emit(keys::extended(UnknownScanCode));  // not the start of a UTF-8 character
             }
@@ -131,8 +178,8 @@ void KeyDecoder::decodeByte(unsigned char byte) {
             } else if (byte == 'O') {
                 mode_ = Mode::Ss3;
                 pending_.push_back('O');
-            } else if (byte >= 0x20 && byte < 0x7f) {
-                emitUnknown();  // Alt with a key
+            } else if ((byte >= 0x20 && byte <= 0x7f) || byte == 8) {
+                emitUnknown();  // Alt with a key, Backspace (127 or 8) too
             } else {
                 // Escape typed just before another control key: both are keys.
                 emit(keys::Escape);
@@ -153,8 +200,7 @@ void KeyDecoder::decodeByte(unsigned char byte) {
                 pending_.push_back(static_cast<char>(byte));
                 if (pending_.size() > MaxSequenceLength) {
                     emitUnknown();
-                    mode_ = Mode::DiscardCsi;  // the rest of it, up to its last byte, goes too
-                    pending_.assign(1, static_cast<char>(Esc));
+                    startDiscard(false);  // the rest of it, up to its last byte, goes too
                 }
             } else {
                 emitUnknown();
@@ -186,25 +232,51 @@ void KeyDecoder::decodeByte(unsigned char byte) {
             }
             return;
 
-        case Mode::DiscardCsi:
-            if (isFinal(byte) || byte == '$') {
-                pending_.clear();
-                mode_ = Mode::Ground;
-            } else if (!isCsiParameter(byte) && !isCsiIntermediate(byte)) {
-                pending_.clear();
-                mode_ = Mode::Ground;
-                decodeByte(byte);
-            }
+        case Mode::DiscardRest: {
+            const bool last = discardAfterSs3_ ? endsSs3KeySequence(byte) : endsCsiKeySequence(byte);
+            const bool inside = isCsiParameter(byte) || (!discardAfterSs3_ && isCsiIntermediate(byte));
+            if (inside) return;
+            mode_ = Mode::Ground;
+            if (!last) decodeByte(byte);
             return;
+        }
 
         case Mode::Utf8:
             if (byte >= 0x80 && byte <= 0xbf) {
                 pending_.push_back(static_cast<char>(byte));
-                if (--utf8Needed_ == 0) finishUtf8();
+                if (--needed_ == 0) finishUtf8();
             } else {
                 emitUnknown();
                 decodeByte(byte);
             }
+            return;
+
+        case Mode::DiscardUtf8:
+            if (byte >= 0x80 && byte <= 0xbf && --needed_ > 0) return;
+            mode_ = Mode::Ground;
+            if (byte < 0x80 || byte > 0xbf) decodeByte(byte);
+            return;
+
+        // Three bytes of button and position, each 32 or more; a terminal in UTF-8 mouse mode
+        // sends a large position as a two-byte character.
+        case Mode::MouseX10:
+        case Mode::DiscardMouse:
+            if (byte < 0x20) {
+                if (mode_ == Mode::MouseX10) emitUnknown();
+                mode_ = Mode::Ground;
+                midCharacter_ = false;
+                decodeByte(byte);
+                return;
+            }
+            if (!midCharacter_ && !singleByte_ && byte >= 0xc2 && byte <= 0xdf) {
+                midCharacter_ = true;
+                return;
+            }
+            midCharacter_ = false;
+            if (--needed_ > 0) return;
+            if (mode_ == Mode::MouseX10) emitUnknown();  // the whole report is one refused key
+            mode_ = Mode::Ground;
+            pending_.clear();
             return;
     }
 }
@@ -212,6 +284,12 @@ void KeyDecoder::decodeByte(unsigned char byte) {
 void KeyDecoder::finishCsi() {
     const auto final = static_cast<unsigned char>(pending_.back());
     const std::string_view params = std::string_view(pending_).substr(2, pending_.size() - 3);
+    if (final == 'M' && params.empty()) {  // an X10 mouse report: its three bytes follow
+        mode_ = Mode::MouseX10;
+        needed_ = 3;
+        midCharacter_ = false;
+        return;
+    }
     std::optional<std::string> key;
     // Private sequences ("<", ">", "?", "=": mouse reports and the like) are no keys.
     if (params.empty() || (params[0] >= '0' && params[0] <= ';')) {
@@ -262,14 +340,20 @@ void KeyDecoder::finishUtf8() {
     for (std::size_t i = 1; i < length; ++i) ch = (ch << 6) | (static_cast<unsigned char>(pending_[i]) & 0x3f);
     const char32_t smallest = length == 2 ? 0x80 : (length == 3 ? 0x800 : 0x10000);
     const bool valid = ch >= smallest && ch <= 0x10ffff && !(ch >= 0xd800 && ch <= 0xdfff);
-    const std::optional<unsigned char> code = valid ? unicodeToCp437(ch) : std::nullopt;
-    if (code) {
-        emit(std::string(1, static_cast<char>(*code)));
-        pending_.clear();
-        mode_ = Mode::Ground;
-    } else {
-        emitUnknown();  // a character the code page does not hold is refused
+    pending_.clear();
+    mode_ = Mode::Ground;
+    decodeCharacter(valid ? ch : 0);
+}
+
+void KeyDecoder::decodeCharacter(char32_t ch) {
+    if (ch == C1Csi || ch == C1Ss3) {  // as the 7-bit ESC [ and ESC O
+        mode_ = ch == C1Csi ? Mode::Csi : Mode::Ss3;
+        pending_ = ch == C1Csi ? "\x1b[" : "\x1bO";
+        return;
     }
+    const std::optional<unsigned char> code = ch >= 0xa0 ? unicodeToCp437(ch) : std::nullopt;
+    if (code) emit(std::string(1, static_cast<char>(*code)));
+    else emit(keys::extended(UnknownScanCode));  // a character the code page does not hold is refused
 }
 
 }  // namespace screenkit

@@ -2,7 +2,9 @@
 // Pure code: it is fed bytes and the time that passed, and never touches a device.
 #pragma once
 
+#include <array>
 #include <deque>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -10,6 +12,13 @@ namespace screenkit {
 
 class KeyDecoder {
 public:
+    // A terminal whose character set is one byte a character: the Unicode character each
+    // byte 128-255 stands for, 0 where it stands for none (a C1 control, or unassigned).
+    using SingleByteCharset = std::array<char32_t, 128>;
+
+    KeyDecoder() = default;  // typed characters arrive in UTF-8
+    explicit KeyDecoder(const SingleByteCharset& charset) : singleByte_(charset) {}
+
     // How long an Escape may stand alone before it counts as the Escape key itself.
     static constexpr int EscapeTimeoutMs = 40;
     // A sequence longer than this is garbage; it is swallowed and decoding starts afresh.
@@ -21,7 +30,8 @@ public:
     void feed(std::string_view bytes);
     // Tells the decoder that this many milliseconds passed with no byte arriving.
     void elapse(int milliseconds);
-    // Milliseconds until an unfinished sequence is decided, or -1 when none is held.
+    // Milliseconds until an unfinished sequence is decided, or -1 when none is held. The
+    // rest of a sequence cut off by the time-out is swallowed when it comes, without a time-out.
     int msUntilDecided() const;
     bool hasKey() const { return !keys_.empty(); }
     // The next key in the console's key form, "" when none is ready.
@@ -29,17 +39,28 @@ public:
 
 private:
     void decodeByte(unsigned char byte);
+    void decodeCharacter(char32_t ch);
     void decideSequence();
     void finishCsi();
     void finishSs3(unsigned char final);
     void finishUtf8();
     void emit(std::string key) { keys_.push_back(std::move(key)); }
     void emitUnknown();
+    void startDiscard(bool afterSs3);
 
-    enum class Mode { Ground, Escape, Csi, CsiLinuxFunction, Ss3, Utf8, DiscardCsi };
+    enum class Mode {
+        Ground, Escape, Csi, CsiLinuxFunction, Ss3, Utf8, MouseX10,
+        // What is left of something already reported as one key, arriving late:
+        DiscardRest,    // a sequence: its parameters and its last byte
+        DiscardUtf8,    // a character: its continuation bytes
+        DiscardMouse,   // an X10 mouse report: its coordinate bytes
+    };
     Mode mode_ = Mode::Ground;
     std::string pending_;       // bytes of the unfinished sequence
-    std::size_t utf8Needed_ = 0;
+    std::size_t needed_ = 0;    // continuation bytes (UTF-8) or characters (X10 mouse) still to come
+    bool midCharacter_ = false;  // X10 mouse: inside a coordinate sent as UTF-8
+    bool discardAfterSs3_ = false;
+    std::optional<SingleByteCharset> singleByte_;
     int idleMs_ = 0;
     bool afterCarriageReturn_ = false;
     std::deque<std::string> keys_;

@@ -18,7 +18,7 @@ int runInTerminal(const char* programName, const std::function<int(Console&)>& p
     }
     TerminalBackend backend(STDIN_FILENO, STDOUT_FILENO, PrinterDestination::fromEnvironment());
     try {
-        backend.enter();
+        backend.enter(TerminalSetUp::forPrograms());
     } catch (const std::exception& e) {
         backend.leave();
         std::fprintf(stderr, "%s: cannot set up the terminal: %s\n", programName, e.what());

@@ -123,8 +123,12 @@ TerminalBackend::TerminalBackend(int inputFd, int outputFd, PrinterDestination p
 
 TerminalBackend::~TerminalBackend() { leave(); }
 
-void TerminalBackend::enter() {
+void TerminalBackend::enter(const TerminalSetUp& setUp) {
     if (!undo_.empty()) throw std::logic_error("terminal already set up");
+    decoder_ = setUp.charset.utf8 ? KeyDecoder() : KeyDecoder(setUp.charset.highBytes);
+    encoder_ = FrameEncoder(setUp.charset.utf8 ? FrameEncoder::Characters::Utf8 : FrameEncoder::Characters::SevenBit);
+    enterSequence_ = FrameEncoder::EnterSequence;
+    if (setUp.mouseReportsOff) enterSequence_ += MouseReportsOffSequence;
     auto fail = [](const char* what) { throw std::system_error(errno, std::generic_category(), what); };
 
     if (signalLink.terminalFd.load() >= 0 || signalLink.wakeFd.load() >= 0)
@@ -187,7 +191,7 @@ void TerminalBackend::enter() {
     if (::tcsetattr(inputFd_, TCSADRAIN, &raw_) != 0) fail("tcsetattr");
     undo_.push_back([this] { ::tcsetattr(inputFd_, TCSADRAIN, &saved_); });
 
-    writeAll(FrameEncoder::EnterSequence);
+    writeAll(enterSequence_);
     signalLink.terminalFd = outputFd_;
     undo_.push_back([this] {
         signalLink.terminalFd = -1;
@@ -247,7 +251,7 @@ void TerminalBackend::serviceSignals(bool mayThrow) {
         resumed_ = false;
         sizeChanged_ = true;
         ::tcsetattr(inputFd_, TCSADRAIN, &raw_);
-        writeAll(FrameEncoder::EnterSequence);
+        writeAll(enterSequence_);
         encoder_.invalidate();  // the size check below paints the whole screen
     }
     if (sizeChanged_) {
@@ -260,6 +264,7 @@ void TerminalBackend::checkSize() {
     winsize size{};
     const bool known = ::ioctl(outputFd_, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0;
     const bool small = known && (size.ws_col < MinimumColumns || size.ws_row < MinimumRows);
+    encoder_.setTerminalSize(known ? size.ws_col : 0, known ? size.ws_row : 0);
     if (small) {
         writeAll(TooSmallMessage);
         encoder_.forgetTerminalState();

@@ -14,6 +14,7 @@
 #include "screenkit/frame_encoder.h"
 #include "screenkit/key_decoder.h"
 #include "screenkit/printer_destination.h"
+#include "screenkit/terminal_setup.h"
 
 namespace screenkit {
 
@@ -27,7 +28,7 @@ public:
 
     // Sets the terminal up, one undoable step after the other. Throws std::system_error;
     // whatever was already done is undone by leave() or the destructor.
-    void enter();
+    void enter(const TerminalSetUp& setUp = {});
     // Gives the terminal back: the steps of enter() undone in reverse. Safe to repeat.
     void leave();
 
@@ -61,6 +62,7 @@ private:
     termios saved_{};
     termios raw_{};
     std::vector<std::function<void()>> undo_;
+    std::string enterSequence_;  // also sent again on resuming
 
     KeyDecoder decoder_;
     FrameEncoder encoder_;

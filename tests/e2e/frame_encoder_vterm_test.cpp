@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
 #include <string>
+#include <vector>
 
+#include "line_drawing.h"
 #include "screenkit/cp437.h"
 #include "screenkit/frame_encoder.h"
 
@@ -21,9 +24,11 @@ int ansiIndex(int palette) {
     return order[palette & 7] + (palette >= 8 ? 8 : 0);
 }
 
+using Glyphs = std::function<char32_t(unsigned char)>;
+
 class Emulator {
 public:
-    Emulator() : vt_(vterm_new(25, 80)) {
+    explicit Emulator(int rows = 25, int columns = 80) : vt_(vterm_new(rows, columns)), rows_(rows), columns_(columns) {
         vterm_set_utf8(vt_, 1);
         screen_ = vterm_obtain_screen(vt_);
         vterm_screen_enable_altscreen(screen_, 1);
@@ -34,14 +39,20 @@ public:
     Emulator& operator=(const Emulator&) = delete;
     void feed(const std::string& bytes) { vterm_input_write(vt_, bytes.data(), bytes.size()); }
 
+    VTermScreenCell cell(int r, int c) const {
+        VTermScreenCell shown{};
+        vterm_screen_get_cell(screen_, VTermPos{r - 1, c - 1}, &shown);
+        return shown;
+    }
+
     // "" when the emulator shows the screen, else the first difference.
-    std::string differenceFrom(const Screen& screen) const {
+    std::string differenceFrom(const Screen& screen, const Glyphs& glyphOf = screenkit::cp437ToUnicode) const {
         for (int r = 1; r <= 25; ++r) {
             for (int c = 1; c <= 80; ++c) {
                 VTermScreenCell shown{};
                 vterm_screen_get_cell(screen_, VTermPos{r - 1, c - 1}, &shown);
                 const Cell& want = screen.at(r, c);
-                const char32_t glyph = screenkit::cp437ToUnicode(want.ch);
+                const char32_t glyph = glyphOf(want.ch);
                 const char32_t got = shown.chars[0] == 0 ? U' ' : static_cast<char32_t>(shown.chars[0]);
                 const bool colours = VTERM_COLOR_IS_INDEXED(&shown.fg) && VTERM_COLOR_IS_INDEXED(&shown.bg) &&
                                      shown.fg.indexed.idx == ansiIndex(want.fg) &&
@@ -58,12 +69,28 @@ public:
         return {};
     }
 
+    // "" when every cell outside the 80 x 25 frame is as the terminal started: empty, in its own colours.
+    std::string differenceBeyondFrame() const {
+        for (int r = 1; r <= rows_; ++r) {
+            for (int c = 1; c <= columns_; ++c) {
+                if (r <= 25 && c <= 80) continue;
+                const VTermScreenCell shown = cell(r, c);
+                if (shown.chars[0] != 0 || !VTERM_COLOR_IS_DEFAULT_BG(&shown.bg))
+                    return "row " + std::to_string(r) + " column " + std::to_string(c) + " was painted";
+            }
+        }
+        return {};
+    }
+
 private:
     VTerm* vt_;
     VTermScreen* screen_;
+    int rows_;
+    int columns_;
 };
 
-TEST(FrameEncoderOnAnEmulator, EveryCodeAndColourShowsAsTheCellHoldsIt) {
+// Every code, in every colour, some blinking: 64 to a row.
+Screen everyCode() {
     Screen screen;
     for (int code = 0; code < 256; ++code) {
         Cell& cell = screen.at(1 + code / 64, 1 + code % 64);
@@ -72,6 +99,11 @@ TEST(FrameEncoderOnAnEmulator, EveryCodeAndColourShowsAsTheCellHoldsIt) {
         cell.bg = static_cast<std::uint8_t>((code / 16) % 8);
         cell.blink = code % 3 == 0;
     }
+    return screen;
+}
+
+TEST(FrameEncoderOnAnEmulator, EveryCodeAndColourShowsAsTheCellHoldsIt) {
+    const Screen screen = everyCode();
     screenkit::FrameEncoder encoder;
     std::string bytes(screenkit::FrameEncoder::EnterSequence);
     encoder.encode(screen, 1, 1, false, bytes);
@@ -113,6 +145,129 @@ TEST(FrameEncoderOnAnEmulator, ChangedCellsAloneKeepTheTerminalInStep) {
         encoder.encode(screen, 1, 1, false, bytes);
         emulator.feed(bytes);
         bytes.clear();
+    }
+}
+
+using Characters = screenkit::FrameEncoder::Characters;
+
+Glyphs glyphsFor(Characters characters) {
+    if (characters == Characters::Utf8) return screenkit::cp437ToUnicode;
+    return e2e::shownWithoutUtf8;
+}
+
+// Screens as the programs change them: texts, blank runs of a colour (blinking ones too,
+// and code 0 beside code 32), rows blanked from a column, the whole screen cleared.
+class ScreenChanger {
+public:
+    explicit ScreenChanger(unsigned seed) : random_(seed) {}
+    void change(Screen& screen) {
+        const int kind = pick(10);
+        if (kind == 0) {  // a clear, as clearScreen in the current colours
+            const Cell blank{' ', colour(16), colour(8), pick(6) == 0};
+            for (int r = 1; r <= 25; ++r)
+                for (int c = 1; c <= 80; ++c) screen.at(r, c) = blank;
+        }
+        const int runs = 1 + pick(6);
+        for (int i = 0; i < runs; ++i) {
+            const int row = 1 + pick(25);
+            int column = 1 + pick(80);
+            const bool blanks = pick(2) == 0;
+            const bool toRowEnd = blanks && pick(3) == 0;
+            const int length = toRowEnd ? 80 : 1 + pick(pick(4) == 0 ? 80 : 8);
+            const Cell paint{static_cast<std::uint8_t>(blanks ? ' ' : pick(256)), colour(16), colour(8), pick(5) == 0};
+            for (int k = 0; k < length && column <= 80; ++k, ++column) {
+                Cell cell = paint;
+                if (blanks && pick(4) == 0) cell.ch = 0;
+                if (!blanks && pick(3) == 0) cell.ch = static_cast<std::uint8_t>(pick(256));
+                screen.at(row, column) = cell;
+            }
+        }
+    }
+    int pick(int n) { return static_cast<int>(random_() % static_cast<unsigned>(n)); }
+
+private:
+    std::uint8_t colour(int n) { return static_cast<std::uint8_t>(pick(n)); }
+    std::mt19937 random_;
+};
+
+TEST(FrameEncoderOnAnEmulator, ErasedBlanksShowTheCellsColoursAndNothingBeyondTheFrame) {
+    struct Setup {
+        const char* name;
+        Characters characters;
+        int rows;
+        int columns;
+        bool sizeKnown;
+        bool erasesToEnds;  // erase to the end of a row or of the screen
+    };
+    const Setup setups[] = {
+        {"UTF-8, 80 x 25", Characters::Utf8, 25, 80, true, true},
+        {"UTF-8, size unknown", Characters::Utf8, 25, 80, false, false},
+        {"UTF-8, 100 x 30", Characters::Utf8, 30, 100, true, false},
+        {"7-bit, 80 x 25", Characters::SevenBit, 25, 80, true, true},
+        {"7-bit, 100 x 30", Characters::SevenBit, 30, 100, true, false},
+    };
+    for (const Setup& setup : setups) {
+        SCOPED_TRACE(setup.name);
+        ScreenChanger changer(2024);
+        Screen screen;
+        screenkit::FrameEncoder encoder(setup.characters);
+        if (setup.sizeKnown) encoder.setTerminalSize(setup.columns, setup.rows);
+        Emulator emulator(setup.rows, setup.columns);
+        std::string all;
+        for (int frame = 0; frame < 400; ++frame) {
+            changer.change(screen);
+            if (frame % 100 == 50) encoder.invalidate();
+            std::string bytes;
+            encoder.encode(screen, 1 + changer.pick(25), 1 + changer.pick(80), changer.pick(2) == 0, bytes);
+            emulator.feed(bytes);
+            all += bytes;
+            ASSERT_EQ(emulator.differenceFrom(screen, glyphsFor(setup.characters)), "") << "after frame " << frame;
+            ASSERT_EQ(emulator.differenceBeyondFrame(), "") << "after frame " << frame;
+        }
+        EXPECT_EQ(all.find("\x1b[J") != std::string::npos, setup.erasesToEnds);
+        EXPECT_EQ(all.find("\x1b[K") != std::string::npos, setup.erasesToEnds);
+        EXPECT_NE(all.find("X"), std::string::npos) << "blank runs within a row are erased";
+        if (setup.characters == Characters::SevenBit) {
+            for (unsigned char ch : all) ASSERT_LT(ch, 128) << "byte " << int(ch);
+        }
+    }
+}
+
+TEST(FrameEncoderOnAnEmulator, WithoutUtf8BoxesStayBoxesAndTheRestIsAscii) {
+    const Screen screen = everyCode();
+    Emulator utf8;
+    Emulator sevenBit;
+    for (const auto characters : {Characters::Utf8, Characters::SevenBit}) {
+        screenkit::FrameEncoder encoder(characters);
+        encoder.setTerminalSize(80, 25);
+        std::string bytes;
+        encoder.encode(screen, 1, 1, false, bytes);
+        (characters == Characters::Utf8 ? utf8 : sevenBit).feed(bytes);
+    }
+    const std::u32string lineSet = [] {
+        std::u32string set;
+        for (char byte = 0x60; byte <= 0x7e; ++byte) set += e2e::lineDrawingGlyph(byte);
+        return set;
+    }();
+    for (int code = 0; code < 256; ++code) {
+        SCOPED_TRACE("code " + std::to_string(code));
+        const int r = 1 + code / 64;
+        const int c = 1 + code % 64;
+        const VTermScreenCell a = utf8.cell(r, c);
+        const VTermScreenCell b = sevenBit.cell(r, c);
+        const char32_t wanted = a.chars[0] == 0 ? U' ' : static_cast<char32_t>(a.chars[0]);
+        const char32_t shown = b.chars[0] == 0 ? U' ' : static_cast<char32_t>(b.chars[0]);
+        EXPECT_TRUE(vterm_color_is_equal(&a.fg, &b.fg) && vterm_color_is_equal(&a.bg, &b.bg) &&
+                    a.attrs.blink == b.attrs.blink);
+        if (wanted < 127 || lineSet.find(wanted) != std::u32string::npos) {
+            EXPECT_EQ(shown, wanted);  // ASCII, or a character the line-drawing set holds
+        } else if (e2e::isBoxLine(wanted)) {
+            EXPECT_TRUE(e2e::isBoxLine(shown))
+                << "U+" << std::hex << unsigned(wanted) << " shown as U+" << unsigned(shown);
+        } else {
+            EXPECT_TRUE((shown >= 32 && shown < 127) || lineSet.find(shown) != std::u32string::npos)
+                << "U+" << std::hex << unsigned(wanted) << " shown as U+" << unsigned(shown);
+        }
     }
 }
 

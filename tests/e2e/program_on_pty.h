@@ -43,8 +43,10 @@ struct Colors {
 class ProgramOnPty {
 public:
     // Started in a fresh folder, removed afterwards; or in `folder`, which is kept, so
-    // that a second run finds what the first one saved.
-    explicit ProgramOnPty(const char* binary, const std::filesystem::path& folder = {}) : ownsFolder_(folder.empty()) {
+    // that a second run finds what the first one saved. The locale names the character
+    // set the program speaks, whatever the tests run in.
+    explicit ProgramOnPty(const char* binary, const std::filesystem::path& folder = {}, const char* locale = "C.UTF-8")
+        : ownsFolder_(folder.empty()) {
         folder_ = ownsFolder_ ? freshFolder() : folder;
         std::filesystem::create_directories(folder_);
         winsize size{};
@@ -65,6 +67,9 @@ public:
             ::setrlimit(RLIMIT_CORE, &noCore);  // the crash test leaves no core file behind
             if (::chdir(folder_.c_str()) != 0 || ::login_tty(slave_) != 0) ::_exit(126);
             ::setenv("TERM", "xterm", 1);
+            ::unsetenv("LC_ALL");
+            ::unsetenv("LC_CTYPE");
+            ::setenv("LANG", locale, 1);
             ::setenv("NESTEGG_PRINTER", (folder_ / "printer.txt").c_str(), 1);
             ::execl(binary, binary, static_cast<char*>(nullptr));
             ::_exit(127);
@@ -152,6 +157,12 @@ public:
         std::string text;
         for (int r = 1; r <= Rows; ++r) text += row(r) + "\n";
         return text;
+    }
+    // The character a cell shows, a blank for an empty one.
+    char32_t glyph(int r, int c) const {
+        VTermScreenCell cell{};
+        vterm_screen_get_cell(screen_, VTermPos{r - 1, c - 1}, &cell);
+        return cell.chars[0] == 0 ? U' ' : static_cast<char32_t>(cell.chars[0]);
     }
     Colors colors(int r, int c) const {
         VTermScreenCell cell{};

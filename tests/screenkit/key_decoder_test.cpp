@@ -198,4 +198,73 @@ TEST(KeyDecoder, LineFeedAfterCarriageReturnJoinsOnlyWhenItFollowsAtOnce) {
     EXPECT_EQ(drain(decoder), (std::vector<std::string>{keys::Enter, keys::Enter}));
 }
 
+// Each of these is one refused key at most: it never types letters or digits.
+TEST(KeyDecoder, SequencesCutByTheTimeOutSwallowTheirLateRest) {
+    const struct {
+        std::string before;
+        std::string after;  // arriving after the time-out
+    } cases[] = {
+        {"\x1b[1", "5~"},      {"\x1b[", "1;5A"},    {"\x1b[2", "1~"},  {"\x1bO", "P"},   {"\x1bO", "5A"},
+        {"\x1b[[", "A"},       {"\x1b[<0;1", "0;5M"}, {"\x1b[M", " !!"}, {"\x9b" "1", "5~"}, {"\xe2\x96", "\x91"},
+        {"\x1b[" + std::string(40, '1'), "11~"},
+    };
+    for (const auto& c : cases) {
+        KeyDecoder decoder;
+        decoder.feed(c.before);
+        decoder.elapse(60);
+        EXPECT_EQ(decoder.msUntilDecided(), -1) << show({c.before}) << ": no time-out runs for the rest";
+        decoder.feed(c.after);
+        decoder.feed("7\r");  // what the user types next is typed
+        EXPECT_EQ(drain(decoder), (std::vector<std::string>{Unknown, "7", keys::Enter}))
+            << show({c.before}) << " then " << show({c.after});
+    }
+}
+
+TEST(KeyDecoder, EightBitControlsAreTheirSevenBitForms) {
+    KeyDecoder::SingleByteCharset latin1{};
+    for (std::size_t i = 0x20; i < latin1.size(); ++i) latin1[i] = static_cast<char32_t>(0x80 + i);
+    const std::vector<Case> cases = {
+        {"raw CSI", "\x9b" "A" "\x9b" "5~" "\x9b" "1;5C", {keys::Up, keys::PageUp, keys::Right}},
+        {"raw SS3", "\x8f" "P" "\x8f" "B", {keys::function(1), keys::Down}},
+        {"CSI and SS3 as UTF-8", "\xc2\x9b" "6~" "\xc2\x8f" "A" "\xc2\x9b" "[B",
+         {keys::PageDown, keys::Up, keys::function(2)}},
+        {"other C1 controls", "\xc2\x85" "\x90" "1", {Unknown, Unknown, "1"}},
+    };
+    for (const Case& c : cases) {
+        const std::vector<std::string> got = decode(c.bytes);
+        EXPECT_EQ(got, c.keys) << c.name << ": got " << show(got);
+    }
+    KeyDecoder decoder(latin1);
+    decoder.feed("\x9b" "A" "\x8f" "S" "\xe9" "\x85" "\xa3");
+    EXPECT_EQ(drain(decoder), (std::vector<std::string>{keys::Up, keys::function(4), "\x82", Unknown, "\x9c"}));
+}
+
+TEST(KeyDecoder, MouseReportsAreSwallowedWhole) {
+    const std::vector<std::string> reports = {
+        "\x1b[M !!",             // X10
+        "\x1b[M#\xc4\x80\x7f",   // X10 with a position past 95 as UTF-8
+        "\x1b[<0;120;40M",       // SGR, pressed
+        "\x1b[<35;7;3m",         // SGR, released
+        "\x1b[32;120;40M",       // urxvt
+        "\x9b" "M ab",           // X10 behind an 8-bit CSI
+    };
+    for (const std::string& report : reports) {
+        // Also when it arrives in pieces.
+        for (std::size_t split = 0; split < report.size(); ++split) {
+            KeyDecoder decoder;
+            decoder.feed("1" + report.substr(0, split));
+            decoder.elapse(KeyDecoder::EscapeTimeoutMs / 2);
+            decoder.feed(report.substr(split) + "2");
+            decoder.elapse(KeyDecoder::EscapeTimeoutMs);
+            EXPECT_EQ(drain(decoder), (std::vector<std::string>{"1", Unknown, "2"}))
+                << show({report}) << " split " << split;
+        }
+    }
+}
+
+TEST(KeyDecoder, AltWithBackspaceIsOneKey) {
+    EXPECT_EQ(decode("\x1b\x7f" "a"), (std::vector<std::string>{Unknown, "a"}));
+    EXPECT_EQ(decode("\x1b\b" "a"), (std::vector<std::string>{Unknown, "a"}));
+}
+
 }  // namespace
