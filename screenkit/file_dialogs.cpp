@@ -177,6 +177,8 @@ std::optional<std::string> readWholeFile(const fs::path& file) {
     return content;
 }
 
+bool holdsNoData(std::string_view content) { return content.empty() || content.front() == EndOfFileByte; }
+
 fs::path temporaryFileFor(const fs::path& file) {
     fs::path temporary = file;
     temporary += ".tmp";
@@ -267,7 +269,7 @@ void loadDataFileDialog(ProgramState& state, const DataFileKind& kind) {
     }
     in.close();
     // A file with no data changes nothing: the user is back at the menu.
-    if (content.empty() || content.front() == EndOfFileByte) return;
+    if (holdsNoData(content)) return;
     if (!kind.read(content)) {
         raiseError(state, ErrorInputPastEnd);
         return;

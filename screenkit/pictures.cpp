@@ -152,17 +152,32 @@ struct NumericField {
     bool dollar = false;
 };
 
+// The digits of a finite value as a field of `decimals` places shows them: 16
+// significant digits of its exact binary value, rounded half up to the places.
+struct FieldDigits {
+    bool negative = false;
+    std::string integer;  // empty when the integer part is 0
+    std::string fraction;
+};
+
+FieldDigits fieldDigits(double value, int decimals) {
+    FieldDigits digits;
+    digits.negative = value < 0;
+    Decimal d = exactDecimal(value);
+    roundSignificant(d, 16);
+    roundDecimals(d, decimals);
+    for (int i = 0; i < d.pointPos; ++i) digits.integer.push_back(digitAt(d, i));
+    for (int j = 0; j < decimals; ++j) digits.fraction.push_back(digitAt(d, d.pointPos + j));
+    return digits;
+}
+
 // A number as a field shows it. A single keeps its own exponent letter and 7 digits in
 // the exponent form of a far too wide value, a double "D" and 16 digits, as numberToText.
 std::string formatNumber(const NumericField& field, double value, bool single) {
     if (!std::isfinite(value)) return nonFiniteText(value);
-    const bool negative = value < 0;
-    Decimal d = exactDecimal(value);
-    roundSignificant(d, 16);
-    roundDecimals(d, field.decimals);
-
-    std::string integer;
-    for (int i = 0; i < d.pointPos; ++i) integer.push_back(digitAt(d, i));
+    const FieldDigits digits = fieldDigits(value, field.decimals);
+    const bool negative = digits.negative;
+    std::string integer = digits.integer;
     if (field.commas && integer.size() > 3) {
         std::string grouped;
         const std::size_t lead = integer.size() % 3 == 0 ? 3 : integer.size() % 3;
@@ -174,11 +189,7 @@ std::string formatNumber(const NumericField& field, double value, bool single) {
     std::string body = prefix + integer;
     if (integer.empty() && static_cast<int>(body.size()) < field.positions) body += "0";
 
-    std::string fraction;
-    if (field.point) {
-        fraction = ".";
-        for (int j = 0; j < field.decimals; ++j) fraction.push_back(digitAt(d, d.pointPos + j));
-    }
+    const std::string fraction = field.point ? "." + digits.fraction : "";
 
     const int needed = static_cast<int>(body.size());
     if (needed <= field.positions) {
@@ -292,6 +303,14 @@ std::string formatPicture(std::string_view picture, std::span<const PictureValue
         }
     }
     return out;
+}
+
+std::string plainDecimal(double value, int decimals) {
+    if (!std::isfinite(value)) return nonFiniteText(value);
+    const FieldDigits digits = fieldDigits(value, decimals);
+    std::string text = std::string(digits.negative ? "-" : "") + (digits.integer.empty() ? "0" : digits.integer);
+    if (decimals > 0) text += "." + digits.fraction;
+    return text;
 }
 
 std::string numberToText(float value) { return numberText(static_cast<double>(value), 7, 'E'); }
