@@ -226,13 +226,6 @@ std::vector<Case> cases() {
     return all;
 }
 
-class FundbookCommands : public testing_support::InTempFolder {
-protected:
-    void writePortfolio(const std::string& name, const Portfolio& portfolio) {
-        writeBytes(name, fundbook::savePortfolio(portfolio));
-    }
-};
-
 // A printout line wider than the screen is cut at its edge: its figures cannot be read there.
 bool fitsTheScreen(const std::string& printout) {
     std::size_t start = 0;
@@ -248,16 +241,40 @@ int recordsOf(const Portfolio& p, int fund) {
     return count;
 }
 
+class FundbookCommands : public testing_support::InTempFolder {
+protected:
+    void writePortfolio(const std::string& name, const Portfolio& portfolio) {
+        writeBytes(name, fundbook::savePortfolio(portfolio));
+    }
+    // The case's portfolio in CASE.FLD, and as the screens get it from that file.
+    static std::unique_ptr<Portfolio> caseFile(const Portfolio& portfolio) {
+        const std::string bytes = fundbook::savePortfolio(portfolio);
+        writeBytes("CASE.FLD", bytes);
+        auto loaded = std::make_unique<Portfolio>();
+        EXPECT_TRUE(fundbook::loadPortfolio(bytes, *loaded));
+        return loaded;
+    }
+    // Both failed alike, or the text is the printer's and, where the screen shows every
+    // line whole, the CSV's figures are the screen's.
+    void expectSameViews(const Cli& text, const Cli& csv, const ScreenRun& screen,
+                         const std::map<std::string, std::vector<std::size_t>>& columns, std::size_t tableFigures,
+                         const char* tableRow) {
+        ASSERT_EQ(csv.status, screen.abandoned ? 1 : 0) << csv.err;
+        if (screen.abandoned) return;
+        EXPECT_EQ(text.out, screen.printout());
+        if (!fitsTheScreen(text.out)) return;
+        ++compared;
+        EXPECT_EQ(csvRows(csv.out, columns), screenRows(screen.t.pages(6), tableFigures, tableRow));
+    }
+    int compared = 0;
+};
+
 }  // namespace
 
 TEST_F(FundbookCommands, TransactionsOnTheCommandLineAgreeWithTheScreenAndThePrinter) {
-    int compared = 0;
     for (const Case& c : cases()) {
         SCOPED_TRACE(c.label);
-        writePortfolio("CASE.FLD", *c.portfolio);
-        // Both views read the same file.
-        auto loaded = std::make_unique<Portfolio>();
-        ASSERT_TRUE(fundbook::loadPortfolio(fundbook::savePortfolio(*c.portfolio), *loaded));
+        const auto loaded = caseFile(*c.portfolio);
 
         std::vector<std::string> args = {"transactions", "CASE.FLD"};
         if (c.fund != AllRecordsFund) {
@@ -274,24 +291,15 @@ TEST_F(FundbookCommands, TransactionsOnTheCommandLineAgreeWithTheScreenAndThePri
         if (c.fund == AllRecordsFund) keys += "\r";
         else keys += c.price.empty() ? "\r" : "Y" + c.price + "\r\r";
         screen->run(keys, fundbook::fundTransactionsReport);
-
-        ASSERT_EQ(csv.status, screen->abandoned ? 1 : 0) << csv.err;
-        if (screen->abandoned) continue;
-        EXPECT_EQ(text.out, screen->printout());
-        if (!fitsTheScreen(text.out)) continue;
-        ++compared;
-        EXPECT_EQ(csvRows(csv.out, TransactionsColumns), screenRows(screen->t.pages(6), 5, "record"));
+        expectSameViews(text, csv, *screen, TransactionsColumns, 5, "record");
     }
     EXPECT_GE(compared, 40);
 }
 
 TEST_F(FundbookCommands, CurrentValueOnTheCommandLineAgreesWithTheScreenAndThePrinter) {
-    int compared = 0;
     for (const Case& c : cases()) {
         SCOPED_TRACE(c.label);
-        writePortfolio("CASE.FLD", *c.portfolio);
-        auto loaded = std::make_unique<Portfolio>();
-        ASSERT_TRUE(fundbook::loadPortfolio(fundbook::savePortfolio(*c.portfolio), *loaded));
+        const auto loaded = caseFile(*c.portfolio);
         screenkit::CsvWriter prices{"fund", "price"};
         std::string keys;
         for (int k = 1; k <= loaded->funds(); ++k) {
@@ -306,13 +314,7 @@ TEST_F(FundbookCommands, CurrentValueOnTheCommandLineAgreesWithTheScreenAndThePr
         auto screen = std::make_unique<ScreenRun>(*loaded);
         keys += std::string(static_cast<std::size_t>(loaded->funds() / 6 + 1), '\r');
         screen->run(keys, fundbook::currentValueReport);
-
-        ASSERT_EQ(csv.status, screen->abandoned ? 1 : 0) << csv.err;
-        if (screen->abandoned) continue;
-        EXPECT_EQ(text.out, screen->printout());
-        if (!fitsTheScreen(text.out)) continue;
-        ++compared;
-        EXPECT_EQ(csvRows(csv.out, ValueColumns), screenRows(screen->t.pages(6), 6, "fund"));
+        expectSameViews(text, csv, *screen, ValueColumns, 6, "fund");
     }
     EXPECT_GE(compared, 40);
 }

@@ -37,11 +37,18 @@ StrictCsv parseStrictCsv(std::string_view bytes) {
         csv.error = std::string(why) + " at byte " + std::to_string(at);
         return csv;
     };
-    auto endRecord = [&] {
+    // A comma ends the field, CR the record; false for any other byte.
+    auto endsField = [&](char ch) {
+        if (ch != ',' && ch != '\r') return false;
         record.push_back(field);
         field.clear();
-        csv.records.push_back(record);
-        record.clear();
+        state = State::FieldStart;
+        if (ch == '\r') {
+            csv.records.push_back(record);
+            record.clear();
+            state = State::RecordEnd;
+        }
+        return true;
     };
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         const char ch = bytes[i];
@@ -60,18 +67,9 @@ StrictCsv parseStrictCsv(std::string_view bytes) {
                 state = State::Plain;
                 [[fallthrough]];
             case State::Plain:
-                if (ch == ',') {
-                    record.push_back(field);
-                    field.clear();
-                    state = State::FieldStart;
-                } else if (ch == '\r') {
-                    endRecord();
-                    state = State::RecordEnd;
-                } else if (ch == '"' || ch == '\n') {
-                    return fail(i, "quote or bare LF in a plain field");
-                } else {
-                    field.push_back(ch);
-                }
+                if (endsField(ch)) break;
+                if (ch == '"' || ch == '\n') return fail(i, "quote or bare LF in a plain field");
+                field.push_back(ch);
                 break;
             case State::Quoted:
                 if (ch == '"') state = State::QuoteInQuoted;
@@ -81,14 +79,7 @@ StrictCsv parseStrictCsv(std::string_view bytes) {
                 if (ch == '"') {
                     field.push_back('"');
                     state = State::Quoted;
-                } else if (ch == ',') {
-                    record.push_back(field);
-                    field.clear();
-                    state = State::FieldStart;
-                } else if (ch == '\r') {
-                    endRecord();
-                    state = State::RecordEnd;
-                } else {
+                } else if (!endsField(ch)) {
                     return fail(i, "text after a closing quote");
                 }
                 break;
