@@ -48,7 +48,8 @@ std::optional<fs::path> locate(const std::string& name, std::string_view extensi
     const std::string file = path.filename().string();
     const std::string given = path.extension().string();
     if (given.empty()) return screenkit::findDataFile(folder, file, extension);
-    if (screenkit::upperCase(given) == extension) return screenkit::findDataFile(folder, path.stem().string(), extension);
+    if (screenkit::upperCase(given) == extension)
+        return screenkit::findDataFile(folder, path.stem().string(), extension);
     return std::nullopt;
 }
 
@@ -114,18 +115,15 @@ std::string transactionsCsv(const Portfolio& portfolio, const calc::Transactions
         csv.figure(row.fees, MoneyPlaces).figure(row.cashDividends, MoneyPlaces).figure(row.bookCost, MoneyPlaces);
         csv.endRow();
     }
-    csv.text("total").blank().text(report.title).blank().blank().blank();
-    csv.figure(report.totals.reportShares, SharePlaces).blank().blank();
-    csv.figure(report.totals.reportBookCost, MoneyPlaces).endRow();
+    csv.text("total").blank().text(report.title).column("shares").figure(report.totals.reportShares, SharePlaces);
+    csv.column("book_cost").figure(report.totals.reportBookCost, MoneyPlaces).endRow();
     if (report.averageBookCost) {
         csv.text("average").blank().text(report.title);
-        for (int i = 0; i < 7; ++i) csv.blank();
-        csv.figure(*report.averageBookCost, PricePlaces).endRow();
+        csv.column("average_cost").figure(*report.averageBookCost, PricePlaces).endRow();
     }
     if (valued) {
-        csv.text("value").blank().text(report.title).blank().blank().figure(valued->price, MoneyPlaces);
-        for (int i = 0; i < 5; ++i) csv.blank();
-        csv.figure(valued->holding.value, MoneyPlaces).figure(valued->holding.gain, MoneyPlaces);
+        csv.text("value").blank().text(report.title).column("price").figure(valued->price, MoneyPlaces);
+        csv.column("value").figure(valued->holding.value, MoneyPlaces).figure(valued->holding.gain, MoneyPlaces);
         csv.figure(valued->holding.percent, PercentPlaces).endRow();
     }
     return csv.bytes();
@@ -217,7 +215,7 @@ std::string valueCsv(const calc::CurrentValueReport& report) {
         csv.figure(row.gainPercent, PercentPlaces).endRow();
     }
     const calc::PortfolioValueTotals& t = report.total;
-    csv.text("total").blank().figure(t.shares, SharePlaces).figure(t.bookCost, MoneyPlaces).blank();
+    csv.text("total").blank().figure(t.shares, SharePlaces).figure(t.bookCost, MoneyPlaces).column("value");
     csv.figure(t.value, MoneyPlaces).figure(t.gain, MoneyPlaces).figure(t.gainPercent, PercentPlaces).endRow();
     return csv.bytes();
 }

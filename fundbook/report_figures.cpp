@@ -1,5 +1,6 @@
 #include "fundbook/report_figures.h"
 
+#include "fundbook/report_lines.h"
 #include "screenkit/prompts.h"
 
 namespace fundbook {
@@ -42,7 +43,7 @@ bool hasRecordsToReport(FundbookState& state) {
     screenkit::Console& console = state.console;
     console.clearScreen();
     console.locate(10, 30);
-    console.printLine("No Records in File.");
+    console.printLine(NoRecordsMessage);
     screenkit::pressEnterToContinue(state);
     return false;
 }

@@ -1,13 +1,15 @@
 #include "screenkit/csv.h"
 
+#include <algorithm>
+#include <stdexcept>
+
 #include "screenkit/cp437.h"
 #include "screenkit/pictures.h"
 
 namespace screenkit {
 
-CsvWriter::CsvWriter(std::initializer_list<std::string_view> header) {
+CsvWriter::CsvWriter(std::initializer_list<std::string_view> header) : header_(header.begin(), header.end()) {
     for (std::string_view name : header) field(name);
-    width_ = fields_;
     endRow();
 }
 
@@ -40,8 +42,16 @@ CsvWriter& CsvWriter::blank() {
     return *this;
 }
 
+CsvWriter& CsvWriter::column(std::string_view name) {
+    const auto found = std::find(header_.begin(), header_.end(), name);
+    const auto index = static_cast<std::size_t>(found - header_.begin());
+    if (found == header_.end() || index < fields_) throw std::logic_error("no column " + std::string(name) + " ahead");
+    while (fields_ < index) blank();
+    return *this;
+}
+
 void CsvWriter::endRow() {
-    while (fields_ < width_) blank();
+    while (fields_ < header_.size()) blank();
     bytes_ += "\r\n";
     fields_ = 0;
 }

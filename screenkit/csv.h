@@ -25,6 +25,8 @@ public:
     CsvWriter& text(std::string_view cp437Text);
     CsvWriter& figure(double value, int decimals);
     CsvWriter& blank();
+    // Empty fields up to the header's column of that name, which the row has not reached.
+    CsvWriter& column(std::string_view name);
     // Ends the row, filling the fields not given with empty ones.
     void endRow();
 
@@ -32,7 +34,7 @@ public:
 
 private:
     void field(std::string_view utf8);
-    std::size_t width_ = 0;
+    std::vector<std::string> header_;
     std::size_t fields_ = 0;
     std::string bytes_;
 };

@@ -12,7 +12,6 @@
 #include <map>
 #include <memory>
 #include <random>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -52,15 +51,23 @@ Cli fundbookCli(const std::vector<std::string>& args) {
 // One table row: its kind, then its figures as plain decimals.
 using Row = std::vector<std::string>;
 
-// Every figure of a screen line, without "$" and separators.
+// Every figure of a screen line (a run of sign, "$", digits, separators and a point
+// with decimals), without "$" and separators.
 std::vector<std::string> figuresIn(const std::string& line) {
-    static const std::regex figure(R"(-?\$?[0-9,]*\.[0-9]+)");
     std::vector<std::string> figures;
-    for (std::sregex_iterator it(line.begin(), line.end(), figure), end; it != end; ++it) {
+    const auto inFigure = [](char ch) {
+        return ch == '-' || ch == '$' || ch == ',' || ch == '.' || (ch >= '0' && ch <= '9');
+    };
+    for (std::size_t i = 0; i < line.size();) {
+        if (!inFigure(line[i])) {
+            ++i;
+            continue;
+        }
         std::string plain;
-        for (char ch : it->str())
-            if (ch != '$' && ch != ',') plain.push_back(ch);
-        figures.push_back(plain);
+        for (; i < line.size() && inFigure(line[i]); ++i)
+            if (line[i] != '$' && line[i] != ',') plain.push_back(line[i]);
+        const std::size_t point = plain.find('.');
+        if (point != std::string::npos && point + 1 < plain.size()) figures.push_back(plain);
     }
     return figures;
 }
@@ -181,7 +188,8 @@ std::unique_ptr<Portfolio> randomPortfolio(std::mt19937& random, int funds, int 
         if (b.typeCode != "D" || cashDividend) b.fees = figure(typed(random, b.typeCode == "F" ? 1 : 0, 59, 2));
         if (cashDividend) b.cashDividends = figure(typed(random, 1, 299, 2));
         char date[16];
-        std::snprintf(date, sizeof date, "%02d %02d %02d", 90 + pick(random, 10), 1 + pick(random, 12), 1 + pick(random, 28));
+        std::snprintf(date, sizeof date, "%02d %02d %02d", 90 + pick(random, 10), 1 + pick(random, 12),
+                      1 + pick(random, 28));
         b.dateText = date;
         fundbook::computeRecordBookCost(*editor);
         if (!fundbook::recordEntriesFitType(b)) continue;
@@ -339,7 +347,8 @@ TEST_F(FundbookCommands, FilesAreReadByTheLoadDialogsReader) {
         {"no records", "0,1,\"All Records\",\"31\"\r\n\"Alpha\",\" 1\"\r\n\x1a"},
         {"cut short", good.substr(0, good.size() / 2)},
         {"a record too many values", "1,1,\"All Records\",\"31\"\r\n\"A\",\" 1\"\r\n1,1,1,0,0,1,\"B\",\"x\",1\r\n\x1a"},
-        {"a fund number past the funds", "1,1,\"All Records\",\"31\"\r\n\"A\",\" 1\"\r\n2,1,1,0,0,1,\"B\",\"x\"\r\n\x1a"},
+        {"a fund number past the funds",
+         "1,1,\"All Records\",\"31\"\r\n\"A\",\" 1\"\r\n2,1,1,0,0,1,\"B\",\"x\"\r\n\x1a"},
         {"31 funds", "0,31,\"All Records\",\"31\"\r\n\x1a"},
         {"a text without quotes", "0,1,\"All Records\",\"31\"\r\nAlpha,\" 1\"\r\n\x1a"},
         {"trailing garbage", good + "junk"},

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -30,7 +31,10 @@ TEST(CsvWriter, HeaderRowsQuotingAndLineEndsParseStrictly) {
     CsvWriter csv{"row", "fund", "price"};
     csv.text("fund").text("Smith, Jones & Co.").figure(12.5, 2).endRow();
     csv.text("fund").text("The \"Best\" Fund").figure(-0.125, 2).endRow();
-    csv.text("total").endRow();  // the fields not given are empty
+    csv.text("total").column("price").figure(3, 0).endRow();  // fields passed over are empty
+    csv.text("gap").endRow();                                   // so are those not given
+    EXPECT_THROW(csv.text("back").column("row"), std::logic_error);
+    csv.endRow();
     csv.text("fund").text("Caf\x82").figure(1e6, 4).endRow();  // code page 437 e-acute
     EXPECT_TRUE(csv.bytes().starts_with("row,fund,price\r\nfund,\"Smith, Jones & Co.\",12.50\r\n"));
 
@@ -39,7 +43,9 @@ TEST(CsvWriter, HeaderRowsQuotingAndLineEndsParseStrictly) {
     const std::vector<std::vector<std::string>> expected = {{"row", "fund", "price"},
                                                             {"fund", "Smith, Jones & Co.", "12.50"},
                                                             {"fund", "The \"Best\" Fund", "-0.13"},
-                                                            {"total", "", ""},
+                                                            {"total", "", "3"},
+                                                            {"gap", "", ""},
+                                                            {"back", "", ""},
                                                             {"fund", "Caf\xC3\xA9", "1000000.0000"}};
     EXPECT_EQ(parsed.records, expected);
 }
