@@ -1,11 +1,15 @@
-// Time to load, sort and save a full portfolio: 30 funds and 1,000 records.
+// Time to load, sort, save and report a full portfolio: 30 funds and 1,000 records.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "fundbook/calc/current_value.h"
+#include "fundbook/calc/transactions.h"
+#include "fundbook/commands.h"
 #include "fundbook/portfolio_file.h"
 #include "fundbook/record_sort.h"
 #include "screenkit/disk_file.h"
@@ -92,6 +96,40 @@ void saveToDisk(benchmark::State& state) {
     std::filesystem::remove_all(folder);
 }
 BENCHMARK(saveToDisk)->Unit(benchmark::kMicrosecond);
+
+// Both reports' computations over every record.
+void computeReports(benchmark::State& state) {
+    const auto portfolio = fullPortfolio();
+    const std::vector<float> prices(fundbook::MaxFunds, 15.5f);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(fundbook::calc::fundTransactions(*portfolio, fundbook::AllRecordsFund));
+        benchmark::DoNotOptimize(fundbook::calc::currentValue(*portfolio, prices));
+    }
+}
+BENCHMARK(computeReports)->Unit(benchmark::kMicrosecond);
+
+// A whole command as a script runs it, but for starting the process: the file read,
+// the report computed and its output made.
+void runCommand(benchmark::State& state, std::vector<std::string> arguments) {
+    const auto folder = benchFolder();
+    arguments[1] = (folder / arguments[1]).string();
+    screenkit::replaceFile(folder / "FULL.FLD", fundbook::savePortfolio(*fullPortfolio()));
+    std::string prices = "fund,price\n";
+    for (int f = 1; f <= fundbook::MaxFunds; ++f) prices += "\"Fund number " + std::to_string(100 + f) + ", growth\",15.5\n";
+    screenkit::replaceFile(folder / "PRICES.CSV", prices);
+    if (arguments.size() > 3) arguments[3] = (folder / arguments[3]).string();
+    const auto program = fundbook::fundbookCommandLine();
+    std::string out;
+    std::string err;
+    for (auto _ : state) benchmark::DoNotOptimize(screenkit::runCommandLine(program, arguments, out, err));
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(out.size()));
+    std::filesystem::remove_all(folder);
+}
+BENCHMARK_CAPTURE(runCommand, transactions_text, {"transactions", "FULL.FLD"})->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(runCommand, transactions_csv, {"transactions", "FULL.FLD", "--csv"})->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(runCommand, value_csv, {"value", "FULL.FLD", "--prices", "PRICES.CSV", "--csv"})
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(runCommand, export, {"export", "FULL.FLD"})->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
