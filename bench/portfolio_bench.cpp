@@ -46,7 +46,7 @@ void loadFromDisk(benchmark::State& state) {
     screenkit::replaceFile(file, fundbook::savePortfolio(*fullPortfolio()));
     auto target = std::make_unique<fundbook::Portfolio>();
     for (auto _ : state) {
-        const auto bytes = screenkit::readWholeFile(file);
+        const auto bytes = screenkit::readWholeFile(file, fundbook::LargestPortfolioFile);
         benchmark::DoNotOptimize(fundbook::loadPortfolio(*bytes, *target));
     }
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(std::filesystem::file_size(file)));
@@ -55,21 +55,6 @@ void loadFromDisk(benchmark::State& state) {
 BENCHMARK(loadFromDisk)->Unit(benchmark::kMicrosecond);
 
 // As the load dialog reads: a file no larger than the format holds, then the reader.
-void loadFromDiskBounded(benchmark::State& state) {
-    const auto folder = benchFolder();
-    const auto file = folder / "FULL.FLD";
-    screenkit::replaceFile(file, fundbook::savePortfolio(*fullPortfolio()));
-    auto target = std::make_unique<fundbook::Portfolio>();
-    const std::size_t largest = 1 << 20;
-    for (auto _ : state) {
-        const auto bytes = screenkit::FileForReading(file).readAll(largest);
-        benchmark::DoNotOptimize(fundbook::loadPortfolio(*bytes, *target));
-    }
-    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(std::filesystem::file_size(file)));
-    std::filesystem::remove_all(folder);
-}
-BENCHMARK(loadFromDiskBounded)->Unit(benchmark::kMicrosecond);
-
 void sortScrambled(benchmark::State& state) {
     const auto scrambled = fullPortfolio();
     auto work = std::make_unique<fundbook::Portfolio>();

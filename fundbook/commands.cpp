@@ -9,6 +9,7 @@
 
 #include "fundbook/calc/current_value.h"
 #include "fundbook/calc/transactions.h"
+#include "fundbook/dialect.h"
 #include "fundbook/portfolio_file.h"
 #include "fundbook/report_lines.h"
 #include "screenkit/cp437.h"
@@ -27,7 +28,7 @@ using screenkit::CsvWriter;
 using screenkit::UsageError;
 
 // fundbook's entry field takes no minus sign.
-constexpr bool EntryTakesMinus = false;
+bool entryTakesMinus() { return fundbookDialect().entryTakesMinus; }
 
 // Places of the CSV figures, as the pictures of the reports show them.
 constexpr int PricePlaces = 4;  // a record's price, an average cost
@@ -53,17 +54,24 @@ std::optional<fs::path> locate(const std::string& name, std::string_view extensi
     return std::nullopt;
 }
 
-std::string readFile(const std::string& name, std::string_view extension) {
+// A prices file lists at most the 30 funds; this leaves room for comments and other funds.
+constexpr std::size_t LargestPricesFile = 1 << 20;
+
+// Read as the load dialog reads: a file larger than its format can hold is refused unread.
+std::string readFile(const std::string& name, std::string_view extension, std::size_t largest) {
     const std::optional<fs::path> path = locate(name, extension);
     if (!path) throw CommandFailure(name + ": no such file");
-    std::optional<std::string> content = screenkit::readWholeFile(*path);
-    if (!content) throw CommandFailure(name + ": cannot be read");
-    return std::move(*content);
+    std::optional<std::string> content = screenkit::readWholeFile(*path, largest);
+    if (content) return std::move(*content);
+    std::error_code ec;
+    const auto size = fs::file_size(*path, ec);
+    if (!ec && size > largest) throw CommandFailure(name + ": larger than such a file can be");
+    throw CommandFailure(name + ": cannot be read");
 }
 
 // Read by the load dialog's reader, so that the same files are refused.
 std::unique_ptr<Portfolio> readPortfolio(const std::string& name) {
-    const std::string content = readFile(name, ".FLD");
+    const std::string content = readFile(name, ".FLD", LargestPortfolioFile);
     if (screenkit::holdsNoData(content)) throw CommandFailure(name + ": holds no data");
     auto portfolio = std::make_unique<Portfolio>();
     if (!loadPortfolio(content, *portfolio)) throw CommandFailure(name + ": not a portfolio file, or damaged");
@@ -132,7 +140,7 @@ std::string transactionsCsv(const Portfolio& portfolio, const calc::Transactions
 std::string transactionsCommand(const CommandArguments& args) {
     const std::string& file = args.operands[0];
     std::optional<float> price;
-    if (args.has("price")) price = screenkit::figureArgument(args, "price", EntryTakesMinus);
+    if (args.has("price")) price = screenkit::figureArgument(args, "price", entryTakesMinus());
     if (price && !args.has("fund")) throw UsageError("--price values one fund: name it with --fund");
     const auto portfolio = readPortfolio(file);
     const int fund = args.has("fund") ? fundNamed(*portfolio, *args.value("fund"), file) : AllRecordsFund;
@@ -169,13 +177,13 @@ CsvWriter valueCsvHeader() {
 // The price file's price of every fund of the portfolio, by name. A first row
 // whose price is no figure is a header.
 std::vector<float> readPrices(const Portfolio& portfolio, const std::string& file) {
-    const screenkit::CsvReading csv = screenkit::readCsv(readFile(file, ".CSV"));
+    const screenkit::CsvReading csv = screenkit::readCsv(readFile(file, ".CSV", LargestPricesFile));
     if (csv.badLine != 0) throw CommandFailure(file + ": line " + std::to_string(csv.badLine) + " is not CSV");
     std::map<std::string, float, std::less<>> byName;
     for (const screenkit::CsvRow& row : csv.rows) {
         const std::string line = file + ": line " + std::to_string(row.line);
         if (row.fields.size() != 2) throw CommandFailure(line + ": two fields wanted, fund name and price per share");
-        const std::optional<float> price = screenkit::figureFromText(row.fields[1], EntryTakesMinus);
+        const std::optional<float> price = screenkit::figureFromText(row.fields[1], entryTakesMinus());
         if (!price) {
             if (&row == &csv.rows.front()) continue;
             throw CommandFailure(line + ": price \"" + row.fields[1] +

@@ -16,12 +16,6 @@ using screenkit::takeText;
 
 namespace {
 
-// Header, 30 fund lines and 1,000 record lines at their longest; a record's type is a
-// single letter in quotes and its comma.
-constexpr std::size_t LargestPortfolioFile = screenkit::largestFileLine(2, 2) +
-                                             MaxFunds * screenkit::largestFileLine(0, 2) +
-                                             MaxRecords * (screenkit::largestFileLine(6, 1) + 4) + 1;
-
 bool isTypeCode(const std::string& code) { return code == "B" || code == "S" || code == "D" || code == "F"; }
 
 }  // namespace

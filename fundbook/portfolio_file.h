@@ -5,9 +5,16 @@
 #include <string_view>
 
 #include "fundbook/fundbook_state.h"
+#include "screenkit/data_file_text.h"
 #include "screenkit/file_dialogs.h"
 
 namespace fundbook {
+
+// Header, 30 fund lines and 1,000 record lines at their longest; a record's type is a
+// single letter in quotes and its comma. A larger file is refused unread.
+inline constexpr std::size_t LargestPortfolioFile = screenkit::largestFileLine(2, 2) +
+                                                    MaxFunds * screenkit::largestFileLine(0, 2) +
+                                                    MaxRecords * (screenkit::largestFileLine(6, 1) + 4) + 1;
 
 // The file's bytes for the portfolio: header, one line per fund, one per record,
 // CR LF line ends and the end-of-file byte; empty when a value cannot be written.

@@ -69,21 +69,6 @@ unsigned long long freeBytes(const fs::path& folder) {
     return static_cast<unsigned long long>(info.f_bavail) * static_cast<unsigned long long>(info.f_frsize);
 }
 
-bool readAll(std::ifstream& in, std::string& into) {
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    if (in.bad()) return false;
-    into = std::move(bytes).str();
-    return true;
-}
-
-bool openForReading(const fs::path& file, std::ifstream& in) {
-    std::error_code ec;
-    if (!fs::is_regular_file(file, ec)) return false;
-    in.open(file, std::ios::binary);
-    return in.is_open();
-}
-
 }  // namespace
 
 std::string upperCase(std::string_view text) {
@@ -113,11 +98,10 @@ std::optional<fs::path> findDataFile(const fs::path& folder, std::string_view ba
     return folder / *std::min_element(matches.begin(), matches.end());
 }
 
-std::optional<std::string> readWholeFile(const fs::path& file) {
-    std::ifstream in;
-    std::string content;
-    if (!openForReading(file, in) || !readAll(in, content)) return std::nullopt;
-    return content;
+std::optional<std::string> readWholeFile(const fs::path& file, std::size_t largest) {
+    FileForReading in(file);
+    if (!in.isOpen()) return std::nullopt;
+    return in.readAll(largest);
 }
 
 bool holdsNoData(std::string_view content) { return content.empty() || content.front() == EndOfFileByte; }

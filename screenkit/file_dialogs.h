@@ -50,8 +50,9 @@ std::optional<std::filesystem::path> findDataFile(const std::filesystem::path& f
 // A file with no data: empty, or the end-of-file byte first. The load dialog leaves
 // the data in memory as it is.
 bool holdsNoData(std::string_view content);
-// The whole content of a regular file; nothing when it cannot be opened or read.
-std::optional<std::string> readWholeFile(const std::filesystem::path& file);
+// The whole content of a regular file of at most `largest` bytes, as the load dialog
+// reads it; nothing when it cannot be opened or read, or is larger.
+std::optional<std::string> readWholeFile(const std::filesystem::path& file, std::size_t largest);
 // Writes bytes to a temporary file of its own beside `file` (or the file a link named
 // `file` leads to), syncs it and renames it over that file. On failure the temporary
 // file is removed, `file` is untouched and the result is false.

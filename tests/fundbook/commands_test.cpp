@@ -423,6 +423,9 @@ TEST_F(FundbookCommands, FailuresNameTheFileTheFundOrTheRowAndExitOne) {
     writeBytes("WORDS.CSV", "fund,price\nAlpha Growth,12\nBeta Income,twelve\n");
     writeBytes("BROKEN.CSV", "Alpha Growth,12\n\"Beta Income\"x,25\n");
     writeBytes("SOLD.CSV", "Sold,10\n");
+    // Larger than the largest portfolio: refused unread, as by the load dialog.
+    writeBytes("HUGE.FLD", "");
+    std::filesystem::resize_file("HUGE.FLD", fundbook::LargestPortfolioFile + 1);
     struct Case {
         std::vector<std::string> args;
         int status;
@@ -432,6 +435,7 @@ TEST_F(FundbookCommands, FailuresNameTheFileTheFundOrTheRowAndExitOne) {
     const std::vector<Case> cases = {
         {{"transactions", "NOPE.FLD"}, 1, "fundbook: NOPE.FLD: no such file\n"},
         {{"transactions", "FOLDER.FLD"}, 1, "fundbook: FOLDER.FLD: cannot be read\n"},
+        {{"export", "HUGE.FLD"}, 1, "fundbook: HUGE.FLD: larger than such a file can be\n"},
         {{"transactions", "WORKED.FLD", "--fund", "Gamma"}, 1, "fundbook: WORKED.FLD: no fund named \"Gamma\"\n"},
         {{"value", "WORKED.FLD", "--prices", "ONE.CSV"}, 1,
          "fundbook: ONE.CSV: no price for fund 2 \"Beta Income\"\n"},
