@@ -178,8 +178,10 @@ void KeyDecoder::decodeByte(unsigned char byte) {
             } else if (byte == 'O') {
                 mode_ = Mode::Ss3;
                 pending_.push_back('O');
-            } else if ((byte >= 0x20 && byte <= 0x7f) || byte == 8) {
-                emitUnknown();  // Alt with a key, Backspace (127 or 8) too
+            } else if ((byte >= 0x20 && byte <= 0x7f) || byte == 8 || byte == '\r' || byte == '\n') {
+                // Alt with a key, Backspace (127 or 8) and Enter too: one refused key, so that
+                // Alt+Enter never passes an Enter to a menu or a field.
+                emitUnknown();
             } else {
                 // Escape typed just before another control key: both are keys.
                 emit(keys::Escape);

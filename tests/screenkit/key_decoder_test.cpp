@@ -78,7 +78,8 @@ TEST(KeyDecoder, DecodesWhatTerminalsSend) {
         // Plain keys.
         {"lone Escape", "\x1b", {keys::Escape}},
         {"Escape Escape", "\x1b\x1b", {keys::Escape, keys::Escape}},
-        {"Escape before Enter", "\x1b\r", {keys::Escape, keys::Enter}},
+        {"Alt with Enter", "\x1b\r", {Unknown}},
+        {"Alt with Enter as line feed", "\x1b\n", {Unknown}},
         {"Escape then an arrow", "\x1b\x1b[A", {keys::Escape, keys::Up}},
         {"Enter forms", "\r\n\r\n\n", {keys::Enter, keys::Enter, keys::Enter}},
         {"CR LF in a line", "a\r\nb\rc\r\r", {"a", keys::Enter, "b", keys::Enter, "c", keys::Enter, keys::Enter}},
