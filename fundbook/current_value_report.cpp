@@ -2,9 +2,10 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "fundbook/report_figures.h"
-#include "fundbook/transactions_report.h"
+#include "fundbook/report_lines.h"
 #include "screenkit/error_handler.h"
 #include "screenkit/number_field.h"
 #include "screenkit/pictures.h"
@@ -18,15 +19,6 @@ constexpr const char* PriceBoxText = "    ENTER CURRENT PRICE PER SHARE BELOW   
 constexpr const char* EntryNamePicture = "\\                           \\  ";
 constexpr const char* PricePicture = "###,###.####";
 constexpr const char* ScreenTitle = "CURRENT VALUE";
-constexpr const char* PrinterTitle = "                                    CURRENT VALUE";
-constexpr const char* ScreenHeading1 =
-    " NAME OF      NUMBER          BOOK     CURR          CURR        GAIN/   GAIN/";
-constexpr const char* ScreenHeading2 =
-    " FUND         SHARES          COST    PRICE         TOTAL       LOSS $  LOSS %";
-constexpr const char* PrinterHeading1 =
-    " NAME OF      NUMBER          BOOK     CURR          CURR         GAIN/   GAIN/";
-constexpr const char* PrinterHeading2 =
-    " FUND         SHARES          COST    PRICE         TOTAL        LOSS $  LOSS %";
 
 constexpr int FundsPerEntryPage = 8;
 constexpr int FundsPerTablePage = 6;
@@ -42,17 +34,17 @@ std::string boxTextLine() {
     return std::string(16, ' ') + bar + PriceBoxText + bar;
 }
 
-// Reads a price for every fund into the given totals, eight funds to a page.
-void enterPrices(FundbookState& state, FundTotals& totals) {
+// Reads a price for every fund, eight funds to a page.
+std::vector<float> enterPrices(FundbookState& state) {
     screenkit::Console& con = state.console;
+    std::vector<float> prices;
     float entryRow = FirstEntryRow;
     for (int k = 1; k <= state.portfolio.funds(); ++k) {
-        const auto p = static_cast<std::size_t>(k);
         con.print(std::string(16, ' '));
         con.print(screenkit::formatPicture(EntryNamePicture, {state.portfolio.fund(k).name}));
-        totals.currentPrice[p] = checkedFigure(state, screenkit::readNumberField(state));
+        prices.push_back(screenkit::readNumberField(state));
         con.locate(static_cast<int>(std::lround(entryRow)), 48);
-        con.printLine(screenkit::formatPicture(PricePicture, {totals.currentPrice[p]}));
+        con.printLine(screenkit::formatPicture(PricePicture, {prices.back()}));
         con.printLine();
         entryRow += 2;
         if (k % FundsPerEntryPage == 0) {
@@ -60,6 +52,7 @@ void enterPrices(FundbookState& state, FundTotals& totals) {
             con.clearScreen();
         }
     }
+    return prices;
 }
 
 }  // namespace
@@ -75,24 +68,22 @@ void currentValueReport(FundbookState& state) {
     Portfolio& portfolio = state.portfolio;
     const bool printing = state.printoutOn == 1;
 
-    // The prices and totals are worked out on a copy and stored only once every figure
-    // is known, so an abandoned report leaves the portfolio untouched.
-    FundTotals totals = portfolio.totals;
     con.clearScreen();
-    clearFundTotals(totals);
-
     con.printLine(boxLine(218, 196, 191));
     con.printLine(boxTextLine());
     con.printLine(boxLine(192, 196, 217));
     con.printLine();
 
     con.setPrintWindow(6, 22);
-    enterPrices(state, totals);
+    const std::vector<float> prices = enterPrices(state);
 
     con.setPrintWindow(1, 25);
     con.clearScreen();
-    computeFundTotals(state, totals);
-    portfolio.totals = totals;
+    // The totals are stored only once every figure is known, so an abandoned report
+    // leaves the portfolio untouched.
+    const calc::CurrentValueReport report = calc::currentValue(portfolio, prices);
+    if (report.error) raiseArithmeticError(state, report.error->fault);
+    portfolio.totals = report.totals;
     portfolio.currentFund = 0;
 
     con.locate(1, 30);
@@ -100,40 +91,33 @@ void currentValueReport(FundbookState& state) {
     con.printLine();
 
     if (printing) {
-        con.printerPrintLine(" " + state.reportHeader);
-        con.printerPrintLine();
+        screenkit::sendToPrinter(con, reportHeaderPrintout(state.reportHeader));
         // Printed once: later reports of this run go without it.
         state.reportHeader.clear();
-        con.printerPrintLine(PrinterTitle);
-        con.printerPrintLine();
+        screenkit::sendToPrinter(con, valueTitlePrintout());
     }
 
-    con.printLine(ScreenHeading1);
-    con.printLine(ScreenHeading2);
+    con.printLine(ValueScreenHeading1);
+    con.printLine(ValueScreenHeading2);
     con.tabTo(2);
     con.printLine(screenkit::Console::repeatChar(77, 196));
-    if (printing) {
-        con.printerPrintLine(PrinterHeading1);
-        con.printerPrintLine(PrinterHeading2);
-        con.printerTabTo(2);
-        con.printerPrintLine(screenkit::Console::repeatChar(77, '-'));
-    }
+    if (printing) screenkit::sendToPrinter(con, valueHeadingsPrintout());
 
     con.setPrintWindow(6, 24);
-    for (int k = 1; k <= portfolio.funds(); ++k) {
-        if (printing) printReportLine(state, ReportLine::Tot3, k);
-        con.printLine(fundNameLine(state, k));
-        con.printLine(fundValuesLine(state, k));
+    for (const calc::FundValueRow& row : report.rows) {
+        if (printing) screenkit::sendToPrinter(con, fundBlockPrintout(row));
+        con.printLine(fundNameLine(row.name));
+        con.printLine(fundValuesLine(row));
         con.printLine();
-        if (k % FundsPerTablePage == 0) {
+        if (row.fund % FundsPerTablePage == 0) {
             screenkit::pressEnterToContinue(state);
             con.clearScreen();
         }
     }
 
     screenkit::reportRuleLine(state);
-    if (printing) printReportLine(state, ReportLine::Tot4, 0);
-    con.printLine(portfolioTotalsLine(state));
+    if (printing) screenkit::sendToPrinter(con, portfolioTotalsPrintout(report.total));
+    con.printLine(portfolioTotalsLine(report.total));
 
     screenkit::pressEnterToContinue(state);
     con.setPrintWindow(1, 25);

@@ -1,6 +1,7 @@
 #include <cstdio>
 #include <string>
 
+#include "fundbook/commands.h"
 #include "fundbook/fundbook_state.h"
 #include "fundbook/rescue_copy.h"
 #include "screenkit/command_line.h"
@@ -8,9 +9,7 @@
 #include "screenkit/terminal.h"
 
 int main(int argc, char** argv) {
-    if (auto status = screenkit::handleCommandLine(
-            argc, argv, "fundbook", "fundbook, the fund manager: a portfolio of mutual funds kept in .FLD files."))
-        return *status;
+    if (auto status = screenkit::handleCommandLine(argc, argv, fundbook::fundbookCommandLine())) return *status;
     std::string rescueMessage;
     const int status = screenkit::runInTerminal("fundbook", [&rescueMessage](screenkit::Console& console) {
         fundbook::FundbookState state(console);

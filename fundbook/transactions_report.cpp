@@ -1,131 +1,54 @@
 #include "fundbook/transactions_report.h"
 
-#include <cctype>
 #include <string>
 
 #include "fundbook/fund_names.h"
+#include "fundbook/report_figures.h"
+#include "fundbook/report_lines.h"
 #include "screenkit/error_handler.h"
 #include "screenkit/number_field.h"
-#include "screenkit/pictures.h"
 #include "screenkit/prompts.h"
 
 namespace fundbook {
 
 namespace {
 
-constexpr const char* HeadingLine1 =
-    " TRANS-   TRANSACT        SHARE       NUMBER      COMM/   SHR/DIV         BOOK";
-constexpr const char* HeadingLine2 =
-    " ACTION       DATE        PRICE       SHARES       FEES     TOTAL         COST";
-constexpr const char* RecordLinePicture =
-    " \\       \\\\      \\ ##,####.####   #,###.####   #,###.##  #,###.##   ###,###.##";
-constexpr const char* TotalsLinePicture =
-    " TOTALS:                        ###,###.####                      #,###,###.##";
-constexpr const char* AverageLinePicture = " AVERAGE BOOK COST PER SHARE = $$##,###.####";
 constexpr const char* CurrentValueQuestion = " Do you want current value Y)es or <ENTER> ";
 constexpr const char* PricePrompt = "Current Price = ";
-constexpr const char* ValueLinePicture =
-    " PRICE =$$#,###.## :VALUE =$$###,###.## :GAIN$ =$$###,###.##  :GAIN% =####.#%";
-
-// Shared with the current value report through printReportLine.
-constexpr const char* FundNamePicture = " \\                                  \\ ";
-constexpr const char* FundValuesPicture =
-    "        ###,###.####  #,###,###.## #,###.##  #,###,###.##  #,###,###.##  ###.#";
-constexpr const char* PortfolioTotalsPicture =
-    " TOTALS:###,###.####  #,###,###.##           #,###,###.##  #,###,###.##  ###.#";
 
 constexpr int RecordLinesPerPage = 14;
-constexpr int FundsPerPrinterPage = 18;
-
-std::string recordLine(FundbookState& state, const TransactionRecord& record) {
-    return screenkit::formatPicture(
-        RecordLinePicture,
-        {typeDisplayName(record), record.dateText, checkedFigure(state, record.pricePerShare),
-         checkedFigure(state, record.shares), checkedFigure(state, record.fees),
-         checkedFigure(state, record.cashDividends), checkedFigure(state, record.bookCost)});
-}
-
-std::string totalsLine(FundbookState& state, const ReportTotals& running) {
-    return screenkit::formatPicture(TotalsLinePicture, {checkedFigure(state, running.reportShares),
-                                                        checkedFigure(state, running.reportBookCost)});
-}
-
-std::string averageLine(FundbookState& state, const ReportTotals& running) {
-    return screenkit::formatPicture(AverageLinePicture, {averageBookCost(state, running)});
-}
-
-std::string valueLine(FundbookState& state, float price, const HoldingValue& holding) {
-    return screenkit::formatPicture(ValueLinePicture, {checkedFigure(state, price), holding.value, holding.gain,
-                                                       holding.percent});
-}
-
-std::string ruleOf(int count, unsigned char code) { return screenkit::Console::repeatChar(count, code); }
 
 bool isValidChoice(const Portfolio& portfolio, float choice) {
     if (choice == static_cast<float>(AllRecordsFund)) return true;
     return choice >= 1 && choice <= portfolio.fundCount;
 }
 
-}  // namespace
-
-std::string fundNameLine(const FundbookState& state, int fund) {
-    return screenkit::formatPicture(FundNamePicture, {state.portfolio.fund(fund).name});
+bool stoppedAt(const calc::TransactionsReport& report, calc::TransactionsStep step) {
+    return report.error && report.error->step == step;
 }
 
-std::string fundValuesLine(FundbookState& state, int fund) {
-    const FundTotals& t = state.portfolio.totals;
-    const auto p = static_cast<std::size_t>(fund);
-    return screenkit::formatPicture(
-        FundValuesPicture,
-        {checkedFigure(state, t.totalShares[p]), checkedFigure(state, t.totalBookCost[p]),
-         checkedFigure(state, t.currentPrice[p]), checkedFigure(state, t.currentValue[p]),
-         checkedFigure(state, t.gainLoss[p]), checkedFigure(state, t.gainLossPercent[p])});
-}
-
-std::string portfolioTotalsLine(FundbookState& state) {
-    const FundTotals& t = state.portfolio.totals;
-    constexpr auto all = static_cast<std::size_t>(AllRecordsFund);
-    return screenkit::formatPicture(
-        PortfolioTotalsPicture,
-        {checkedFigure(state, t.totalShares[all]), checkedFigure(state, t.totalBookCost[all]),
-         checkedFigure(state, t.currentValue[all]), checkedFigure(state, t.gainLoss[all]),
-         checkedFigure(state, t.gainLossPercent[all])});
-}
-
-void printReportLine(FundbookState& state, ReportLine kind, int position, const ReportTotals& running) {
+// The current value question of a single fund's report, and the valuation at the price typed.
+void offerValuation(FundbookState& state, const calc::ReportTotals& totals, bool printing) {
     screenkit::Console& con = state.console;
-    switch (kind) {
-    case ReportLine::LRows:
-        con.printerPrintLine(recordLine(state, state.portfolio.record(position)));
-        break;
-    case ReportLine::Tot1:
-        con.printerPrintLine(totalsLine(state, running));
-        con.printerPrintLine();
-        con.printerPrintLine();
-        break;
-    case ReportLine::Tot2: {
-        const std::string line = averageLine(state, running);
-        con.printerPrintLine();
-        con.printerPrintLine(line);
-        break;
-    }
-    case ReportLine::Tot3: {
-        const std::string name = fundNameLine(state, position);
-        const std::string values = fundValuesLine(state, position);
-        con.printerPrintLine();
-        con.printerPrintLine(name);
-        con.printerPrintLine(values);
-        if (position % FundsPerPrinterPage == 0) {
-            for (int i = 0; i < 5; ++i) con.printerPrintLine();
-        }
-        break;
-    }
-    case ReportLine::Tot4:
-        con.printerPrintLine(portfolioTotalsLine(state));
-        for (int i = 0; i < 4; ++i) con.printerPrintLine();
-        break;
-    }
+    con.setColors(3, 4);
+    con.locate(25, 20);
+    con.print(CurrentValueQuestion);
+    state.useTextColors();
+    if (!screenkit::isYes(con.waitKey())) return;
+    con.locate(25, 15);
+    con.print(state.promptBlank);
+    con.locate(23, 2);
+    con.print(PricePrompt);
+    const float price = screenkit::readNumberField(state);
+    if (price == 0) return;
+    const HoldingValue holding = valueAtPrice(state, totals, price);
+    con.locate(23, 1);
+    con.print(holdingValueLine(price, holding));
+    if (printing) screenkit::sendToPrinter(con, holdingValuePrintout(price, holding));
+    screenkit::pressEnterToContinue(state);
 }
+
+}  // namespace
 
 void showFundTransactions(FundbookState& state) {
     if (!hasRecordsToReport(state)) return;
@@ -137,92 +60,59 @@ void showFundTransactions(FundbookState& state) {
 
 void fundTransactionsReport(FundbookState& state) {
     screenkit::Console& con = state.console;
-    Portfolio& portfolio = state.portfolio;
     const bool printing = state.printoutOn == 1;
-    const int fund = static_cast<int>(portfolio.currentFund + 0.5f);
-    const bool allRecords = fund == AllRecordsFund;
-    const std::string& fundName = portfolio.fund(fund).name;
+    const int fund = static_cast<int>(state.portfolio.currentFund + 0.5f);
+    const calc::TransactionsReport report = calc::fundTransactions(state.portfolio, fund);
 
     con.clearScreen();
     con.locate(1, 30);
-    con.printLine(fundName);
+    con.printLine(report.title);
 
     if (printing) {
-        con.printerPrintLine(" " + state.reportHeader);
-        con.printerPrintLine();
+        screenkit::sendToPrinter(con, reportHeaderPrintout(state.reportHeader));
         // Printed once: later reports of this run go without it.
         state.reportHeader.clear();
-        con.printerPrintLine(std::string(30, ' ') + fundName);
-        con.printerPrintLine();
+        screenkit::sendToPrinter(con, transactionsTitlePrintout(report.title));
     }
 
     con.printLine();
-    con.printLine(HeadingLine1);
-    con.printLine(HeadingLine2);
+    con.printLine(TransactionsHeading1);
+    con.printLine(TransactionsHeading2);
     con.tabTo(2);
-    con.printLine(ruleOf(77, 196));
+    con.printLine(screenkit::Console::repeatChar(77, 196));
     con.printLine();
-    if (printing) {
-        con.printerPrintLine(HeadingLine1);
-        con.printerPrintLine(HeadingLine2);
-        con.printerTabTo(2);
-        con.printerPrintLine(ruleOf(77, '-'));
-    }
+    if (printing) screenkit::sendToPrinter(con, transactionsHeadingsPrintout());
 
-    ReportTotals running;
-    int lineCount = 0;
     con.setPrintWindow(6, 25);
-
-    for (int d = 1; d <= portfolio.recordsHeld(); ++d) {
-        const TransactionRecord& record = portfolio.record(d);
-        if (!allRecords && record.fundNumber != portfolio.currentFund) continue;
-        if (printing) printReportLine(state, ReportLine::LRows, d);
-        con.printLine(recordLine(state, record));
-        addToReportTotals(state, running, record);
-        ++lineCount;
-        if (lineCount % RecordLinesPerPage == 0) {
+    // The handler is reached where the report stopped: after the rows before it are shown.
+    for (std::size_t i = 0; i < report.rows.size(); ++i) {
+        const calc::TransactionRow& row = report.rows[i];
+        if (printing) screenkit::sendToPrinter(con, recordPrintout(row));
+        con.printLine(recordLine(row));
+        if (stoppedAt(report, calc::TransactionsStep::RunningTotals) && i + 1 == report.rows.size())
+            raiseArithmeticError(state, report.error->fault);
+        if ((i + 1) % RecordLinesPerPage == 0) {
             screenkit::pressEnterToContinue(state);
             con.clearScreen();
         }
     }
+    if (stoppedAt(report, calc::TransactionsStep::RecordFigures)) raiseArithmeticError(state, report.error->fault);
 
     screenkit::reportRuleLine(state);
-    con.printLine(totalsLine(state, running));
-    if (printing) printReportLine(state, ReportLine::Tot1, 0, running);
+    con.printLine(transactionTotalsLine(report.totals));
+    if (printing) screenkit::sendToPrinter(con, transactionTotalsPrintout(report.totals));
+    if (stoppedAt(report, calc::TransactionsStep::AverageCost)) raiseArithmeticError(state, report.error->fault);
 
-    if (showsAverageCost(running)) {
-        const std::string line = averageLine(state, running);
+    if (report.averageBookCost) {
         con.printLine();
-        con.printLine(line);
-        if (printing) printReportLine(state, ReportLine::Tot2, 0, running);
+        con.printLine(averageCostLine(*report.averageBookCost));
+        if (printing) screenkit::sendToPrinter(con, averageCostPrintout(*report.averageBookCost));
     }
 
-    if (allRecords) {
+    if (fund == AllRecordsFund) {
         screenkit::pressEnterToContinue(state);
     } else {
-        con.setColors(3, 4);
-        con.locate(25, 20);
-        con.print(CurrentValueQuestion);
-        state.useTextColors();
-        if (screenkit::isYes(con.waitKey())) {
-            con.locate(25, 15);
-            con.print(state.promptBlank);
-            con.locate(23, 2);
-            con.print(PricePrompt);
-            const float price = screenkit::readNumberField(state);
-            if (price != 0) {
-                const HoldingValue holding = valueAtPrice(state, running, price);
-                const std::string line = valueLine(state, price, holding);
-                con.locate(23, 1);
-                con.print(line);
-                if (printing) {
-                    con.printerPrintLine();
-                    con.printerPrintLine();
-                    con.printerPrintLine(line);
-                }
-                screenkit::pressEnterToContinue(state);
-            }
-        }
+        offerValuation(state, report.totals, printing);
     }
 
     con.setPrintWindow(1, 25);

@@ -1,13 +1,118 @@
-// The few command-line words both programs understand.
+// The command line of both programs.
+//
+// With no argument a program is the full-screen program. `--help` alone prints the
+// program's usage and its commands, `--version` alone its version (status 0).
+// Otherwise the first argument names a command:
+//
+//   program COMMAND OPERAND... [--option VALUE | --option=VALUE | --switch]... [--csv] [--help]
+//
+// A command prints its result on standard output and touches no terminal; it runs only
+// once its arguments fit its CommandSpec. `--help` anywhere after the command prints the
+// command's usage and options instead (status 0). `--` ends the options.
+//
+// Exit status and messages:
+//   0  done; the output is on standard output.
+//   1  the command failed (a file, a fund, an arithmetic error): one line on standard
+//      error, "program: message", the message naming what failed.
+//   2  a usage error: one line on standard error, "program COMMAND: what was wrong;
+//      usage: program COMMAND ...".
+// Standard output receives a command's output only when it succeeds, so a failed
+// command never leaves half a table behind; nothing else is written anywhere.
+//
+// Adding a command: describe it as a CommandSpec (name, operands, options, whether it
+// gives CSV, a summary line and help lines) with a run function that reads the
+// CommandArguments and returns the text for standard output, and list it in the
+// program's CommandLineProgram, which main() hands to handleCommandLine. Figures given
+// as option values are read with figureArgument: the numeric entry field's own reading,
+// so the same text gives the same figure as when it is typed. run throws UsageError for
+// a value it refuses (status 2) and CommandFailure for anything else that fails (status
+// 1). Text output is a report's printout (screenkit/printout.h, commandLineText), CSV
+// output a CsvWriter's bytes (screenkit/csv.h).
 #pragma once
 
+#include <functional>
+#include <map>
 #include <optional>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace screenkit {
 
-// --help and --version print to standard output (status 0); any other argument prints
-// the usage to standard error (status 2). With no argument the program starts: nullopt.
+inline constexpr int ExitSuccess = 0;
+inline constexpr int ExitFailure = 1;
+inline constexpr int ExitUsage = 2;
+
+// What was wrong with the arguments; the usage of the command is added to the line.
+struct UsageError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+// What failed, naming it: the file, the fund, the row of an arithmetic error.
+struct CommandFailure : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+struct OptionSpec {
+    std::string name;       // without its dashes: "fund"
+    std::string valueName;  // the value's placeholder, "NAME"; empty for a switch
+    std::string help;       // one line in the command's --help
+    bool required = false;
+};
+
+enum class CsvOutput {
+    None,      // no --csv
+    Optional,  // the printout's lines, or CSV with --csv
+    Only,      // always CSV; --csv is taken and changes nothing
+};
+
+struct CommandArguments {
+    std::vector<std::string> operands;
+    std::map<std::string, std::string, std::less<>> values;  // options given with a value
+    std::set<std::string, std::less<>> switches;             // switches given
+    bool csv = false;
+
+    bool has(std::string_view option) const;
+    // The value of an option, or nothing when it was not given.
+    const std::string* value(std::string_view option) const;
+};
+
+struct CommandSpec {
+    std::string name;
+    std::vector<std::string> operands;  // placeholders, in order: "FILE.FLD"
+    std::vector<OptionSpec> options;
+    CsvOutput csv = CsvOutput::Optional;
+    std::string summary;            // one line, in the program's --help too
+    std::vector<std::string> help;  // the lines after the summary in the command's --help
+    std::function<std::string(const CommandArguments&)> run;
+};
+
+struct CommandLineProgram {
+    std::string name;         // "fundbook"
+    std::string description;  // one line
+    std::vector<CommandSpec> commands;
+};
+
+// Nothing when there is no argument (the full-screen program starts); otherwise the
+// status to exit with, once standard output and standard error are written.
+std::optional<int> handleCommandLine(int argc, const char* const* argv, const CommandLineProgram& program);
+// A program without commands: only --help and --version.
 std::optional<int> handleCommandLine(int argc, const char* const* argv, const char* programName,
                                      const char* description);
+
+// The arguments after the program's name (at least one), with the output gathered
+// into `out` and `err`; returns the exit status.
+int runCommandLine(const CommandLineProgram& program, const std::vector<std::string>& arguments, std::string& out,
+                   std::string& err);
+
+// "program COMMAND OPERAND --option VALUE [--option VALUE] [--csv]"
+std::string commandUsage(const CommandLineProgram& program, const CommandSpec& command);
+
+// An option's value read as the numeric entry field reads typed text: the characters
+// the field takes, the same conversion and single precision (figureFromText). Throws
+// UsageError naming the option for an empty text, a character the field refuses, or
+// a figure beyond single precision. The option must have been given.
+float figureArgument(const CommandArguments& arguments, std::string_view option, bool takesMinus);
 
 }  // namespace screenkit

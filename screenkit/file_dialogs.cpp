@@ -120,6 +120,8 @@ std::optional<std::string> readWholeFile(const fs::path& file) {
     return content;
 }
 
+bool holdsNoData(std::string_view content) { return content.empty() || content.front() == EndOfFileByte; }
+
 bool replaceFile(const fs::path& file, std::string_view bytes) {
     FileReplacement replacement(file);
     return replacement.open() && replacement.commit(bytes);
@@ -231,7 +233,7 @@ void loadDataFileDialog(ProgramState& state, const DataFileKind& kind) {
     }
     const DiskFileIdentity identity = in->identity();
     in.reset();
-    if (content->empty() || content->front() == EndOfFileByte) {
+    if (holdsNoData(*content)) {
         showNothingLoaded(state);
         return;
     }

@@ -47,6 +47,9 @@ std::string upperCase(std::string_view text);
 // case: the upper-case spelling when present, else the first in name order.
 std::optional<std::filesystem::path> findDataFile(const std::filesystem::path& folder, std::string_view base,
                                                   std::string_view extension);
+// A file with no data: empty, or the end-of-file byte first. The load dialog leaves
+// the data in memory as it is.
+bool holdsNoData(std::string_view content);
 // The whole content of a regular file; nothing when it cannot be opened or read.
 std::optional<std::string> readWholeFile(const std::filesystem::path& file);
 // Writes bytes to a temporary file of its own beside `file` (or the file a link named

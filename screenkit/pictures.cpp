@@ -125,6 +125,18 @@ std::string formatPicture(std::string_view picture, std::span<const PictureValue
     return out;
 }
 
+std::string plainDecimal(double value, int decimals) {
+    // A field wide enough for any double, so the picture's own rounding is all that acts.
+    NumericField field;
+    field.positions = 320;
+    field.decimals = decimals;
+    field.point = decimals > 0;
+    std::string text;
+    appendPictureNumber(text, field, value, false);
+    const auto start = text.find_first_not_of(' ');
+    return start == std::string::npos ? text : text.substr(start);
+}
+
 std::string numberToText(float value) {
     std::string text;
     appendNumberText(text, value);

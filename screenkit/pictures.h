@@ -25,6 +25,12 @@ using PictureValue = std::variant<float, double, std::string>;
 std::string formatPicture(std::string_view picture, std::initializer_list<PictureValue> values);
 std::string formatPicture(std::string_view picture, std::span<const PictureValue> values);
 
+// A value as a numeric field of `decimals` places rounds it, written plainly: "-" for
+// a negative value, the integer digits (0 when none), the point and the places; no
+// blanks, no "$", no thousands separators, no width limit. Callers keep infinity and
+// NaN away, as from formatPicture.
+std::string plainDecimal(double value, int decimals);
+
 // 7 significant digits for a single, 16 for a double; a leading blank for non-negative values.
 std::string numberToText(float value);
 std::string numberToText(double value);

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "screenkit/printout.h"
+
 namespace screenkit {
 
 namespace {
@@ -90,10 +92,7 @@ void reportRuleLine(ProgramState& state) {
     Console& console = state.console;
     console.tabTo(2);
     console.printLine(Console::repeatChar(77, BoxHorizontal));
-    if (state.printoutOn == 1) {
-        console.printerTabTo(2);
-        console.printerPrintLine(std::string(77, '-'));
-    }
+    if (state.printoutOn == 1) sendToPrinter(console, {reportRulePrintout()});
 }
 
 void screenRuleLine(ProgramState& state) {

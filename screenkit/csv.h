@@ -1,0 +1,55 @@
+// CSV as RFC 4180 writes it, for the command line, and a reader for CSV files the
+// user hands in (a file of prices).
+//
+// Written form: a header row, then rows with as many fields as the header; every row,
+// the last one too, ends with CR LF (RFC 4180's line break, which spreadsheets and CSV
+// libraries expect). A field holding a comma, a double quote, CR or LF is put in double
+// quotes, and a double quote inside is doubled; other fields are written as they are.
+// Texts are the programs' code page 437 and are written as UTF-8. Figures are plain
+// decimals rounded exactly as a picture field of the same places rounds them
+// (plainDecimal): "-" for a negative value, no "$", no thousands separators.
+#pragma once
+
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace screenkit {
+
+class CsvWriter {
+public:
+    // Writes the header row.
+    CsvWriter(std::initializer_list<std::string_view> header);
+
+    CsvWriter& text(std::string_view cp437Text);
+    CsvWriter& figure(double value, int decimals);
+    CsvWriter& blank();
+    // Ends the row, filling the fields not given with empty ones.
+    void endRow();
+
+    const std::string& bytes() const { return bytes_; }
+
+private:
+    void field(std::string_view utf8);
+    std::size_t width_ = 0;
+    std::size_t fields_ = 0;
+    std::string bytes_;
+};
+
+struct CsvRow {
+    int line = 0;  // where the row begins, counted from 1
+    std::vector<std::string> fields;
+};
+
+struct CsvReading {
+    std::vector<CsvRow> rows;
+    int badLine = 0;  // when not 0: the line of the first row outside the form; `rows` holds those before it
+};
+
+// Reads RFC 4180 CSV, with CR LF or LF line ends. A UTF-8 byte order mark at the start
+// and empty lines are passed over. Outside the form: a double quote inside an unquoted
+// field, anything but a comma or a line end after a closing quote, a quote left open.
+CsvReading readCsv(std::string_view bytes);
+
+}  // namespace screenkit

@@ -1,0 +1,189 @@
+// The built programs run with a command, as a script would run them: no terminal at
+// all (a session of their own, standard input from /dev/null, output into pipes).
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Finished {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+// Runs argv in `folder` and gathers both outputs until it ends.
+Finished runDetached(const fs::path& folder, const std::vector<std::string>& argv) {
+    int out[2];
+    int err[2];
+    if (::pipe(out) != 0 || ::pipe(err) != 0) return {};
+    const std::string path = fs::path(FUNDBOOK_BINARY).parent_path().string() + ":" +
+                             fs::path(FINPLAN_BINARY).parent_path().string() + ":/usr/bin:/bin";
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::setsid();  // no controlling terminal to fall back on
+        const int null = ::open("/dev/null", O_RDONLY);
+        ::dup2(null, 0);
+        ::dup2(out[1], 1);
+        ::dup2(err[1], 2);
+        ::close(out[0]);
+        ::close(err[0]);
+        if (::chdir(folder.c_str()) != 0) ::_exit(126);
+        ::setenv("PATH", path.c_str(), 1);
+        ::unsetenv("NESTEGG_PRINTER");
+        std::vector<char*> args;
+        for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
+        args.push_back(nullptr);
+        ::execv(args[0], args.data());
+        ::_exit(127);
+    }
+    ::close(out[1]);
+    ::close(err[1]);
+    Finished done;
+    pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
+    std::string* into[2] = {&done.out, &done.err};
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    int open = 2;
+    while (open > 0 && std::chrono::steady_clock::now() < deadline) {
+        if (::poll(fds, 2, 200) <= 0) continue;
+        for (int i = 0; i < 2; ++i) {
+            if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP))) continue;
+            char buffer[4096];
+            const ssize_t n = ::read(fds[i].fd, buffer, sizeof buffer);
+            if (n > 0) {
+                into[i]->append(buffer, static_cast<std::size_t>(n));
+            } else {
+                ::close(fds[i].fd);
+                fds[i].fd = -1;
+                --open;
+            }
+        }
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    done.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return done;
+}
+
+class ProgramCommands : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder_ = fs::temp_directory_path() /
+                  ("nestegg-cli-" + std::to_string(::getpid()) + "-" +
+                   std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
+        fs::create_directories(folder_);
+        fs::copy_file(fs::path(NESTEGG_SOURCE_DIR) / "data" / "samples" / "SAMPLE.FLD", folder_ / "SAMPLE.FLD");
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(folder_, ec);
+    }
+    Finished run(std::vector<std::string> argv) {
+        if (argv[0] == "fundbook") argv[0] = FUNDBOOK_BINARY;
+        if (argv[0] == "finplan") argv[0] = FINPLAN_BINARY;
+        return runDetached(folder_, argv);
+    }
+    std::set<std::string> filesHere() const {
+        std::set<std::string> names;
+        for (const auto& entry : fs::directory_iterator(folder_)) names.insert(entry.path().filename().string());
+        return names;
+    }
+    fs::path folder_;
+};
+
+std::string withoutTrailingBlanks(const std::string& text) {
+    std::string result;
+    std::string line;
+    for (char ch : text + "\n") {
+        if (ch == '\r') continue;
+        if (ch != '\n') {
+            line.push_back(ch);
+            continue;
+        }
+        while (!line.empty() && line.back() == ' ') line.pop_back();
+        result += line + "\n";
+        line.clear();
+    }
+    return result;
+}
+
+}  // namespace
+
+// Every "$ " line of the README's console examples, run as written, prints what follows it.
+TEST_F(ProgramCommands, ReadmeExamplesPrintWhatTheReadmeShows) {
+    std::ifstream in(fs::path(NESTEGG_SOURCE_DIR) / "README.md");
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    int examples = 0;
+    bool inBlock = false;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i] == "```console") inBlock = true;
+        if (lines[i] == "```") inBlock = false;
+        if (!inBlock || !lines[i].starts_with("$ ")) continue;
+        std::string expected;
+        for (std::size_t j = i + 1; j < lines.size() && lines[j] != "```" && !lines[j].starts_with("$ "); ++j)
+            expected += lines[j] + "\n";
+        const Finished done = runDetached(folder_, {"/bin/sh", "-c", lines[i].substr(2)});
+        EXPECT_EQ(withoutTrailingBlanks(done.out + done.err), withoutTrailingBlanks(expected)) << lines[i];
+        ++examples;
+    }
+    EXPECT_GE(examples, 3);
+    // Nothing but what the examples wrote themselves: no printout, no rescue copy.
+    EXPECT_EQ(filesHere(), (std::set<std::string>{"SAMPLE.FLD", "PRICES.CSV"}));
+}
+
+TEST_F(ProgramCommands, ACommandNeedsNoTerminalWhereTheFullScreenProgramDoes) {
+    const Finished report = run({"fundbook", "transactions", "SAMPLE.FLD", "--csv"});
+    EXPECT_EQ(report.status, 0) << report.err;
+    EXPECT_EQ(report.err, "");
+    EXPECT_TRUE(report.out.starts_with("row,record,fund,"));
+    EXPECT_EQ(report.out.find('\x1b'), std::string::npos);
+
+    const Finished screen = run({"fundbook"});
+    EXPECT_EQ(screen.status, 1);
+    EXPECT_EQ(screen.out, "");
+}
+
+TEST_F(ProgramCommands, StatusesAndMessagesOfTheBuiltPrograms) {
+    struct Case {
+        std::vector<std::string> argv;
+        int status;
+        std::string outStart;
+        std::string err;
+    };
+    const std::vector<Case> cases = {
+        {{"fundbook", "--help"}, 0, "Usage: fundbook [--help | --version]\n", ""},
+        {{"fundbook", "value", "--help"}, 0, "Usage: fundbook value FILE.FLD --prices PRICES.CSV [--csv]\n", ""},
+        {{"fundbook", "--version"}, 0, "fundbook (NEST EGG FINANCIAL SUITE) ", ""},
+        {{"finplan", "--help"}, 0, "Usage: finplan [--help | --version]\n", ""},
+        {{"fundbook", "bogus"}, 2, "",
+         "fundbook: unknown command \"bogus\"; usage: fundbook [--help | --version | COMMAND ...], COMMAND one of "
+         "transactions, value, export\n"},
+        {{"finplan", "--csv"}, 2, "", "finplan: unknown argument \"--csv\"; usage: finplan [--help | --version]\n"},
+        {{"fundbook", "export", "MISSING.FLD"}, 1, "", "fundbook: MISSING.FLD: no such file\n"},
+        {{"fundbook", "transactions", "SAMPLE.FLD", "--fund", "Nothing Fund"}, 1, "",
+         "fundbook: SAMPLE.FLD: no fund named \"Nothing Fund\"\n"},
+    };
+    for (const Case& c : cases) {
+        const Finished done = run(c.argv);
+        EXPECT_EQ(done.status, c.status) << c.argv[1];
+        EXPECT_TRUE(done.out.starts_with(c.outStart)) << done.out;
+        if (c.outStart.empty()) {
+            EXPECT_EQ(done.out, "") << c.argv[1];
+        }
+        EXPECT_EQ(done.err, c.err);
+    }
+}
