@@ -172,7 +172,9 @@ TEST_F(ProgramCommands, StatusesAndMessagesOfTheBuiltPrograms) {
         {{"fundbook", "bogus"}, 2, "",
          "fundbook: unknown command \"bogus\"; usage: fundbook [--help | --version | COMMAND ...], COMMAND one of "
          "transactions, value, export\n"},
-        {{"finplan", "--csv"}, 2, "", "finplan: unknown argument \"--csv\"; usage: finplan [--help | --version]\n"},
+        {{"finplan", "--csv"}, 2, "",
+         "finplan: unknown argument \"--csv\"; usage: finplan [--help | --version | COMMAND ...], COMMAND one of "
+         "savings, growth, capital, retirement, loan, mortgage, compare-mortgages, networth\n"},
         {{"fundbook", "export", "MISSING.FLD"}, 1, "", "fundbook: MISSING.FLD: no such file\n"},
         {{"fundbook", "transactions", "SAMPLE.FLD", "--fund", "Nothing Fund"}, 1, "",
          "fundbook: SAMPLE.FLD: no fund named \"Nothing Fund\"\n"},
