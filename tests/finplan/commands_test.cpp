@@ -28,6 +28,8 @@
 #include "finplan/savings_growth.h"
 #include "screenkit/cp437.h"
 #include "screenkit/number_field.h"
+#include "calc/sheet_of.h"
+#include "support/command_run.h"
 #include "support/page_recorder.h"
 #include "support/scripted.h"
 #include "support/strict_csv.h"
@@ -37,21 +39,16 @@ namespace fs = std::filesystem;
 using finplan::FinplanState;
 using finplan::NetWorthSheet;
 using screenkit::ReturnToMainMenu;
+using testing_support::figuresIn;
 using testing_support::Page;
 using testing_support::trimRight;
 
 namespace {
 
-struct Cli {
-    int status = 0;
-    std::string out;
-    std::string err;
-};
+using Cli = testing_support::CommandRun;
 
 Cli finplanCli(const std::vector<std::string>& args) {
-    Cli cli;
-    cli.status = screenkit::runCommandLine(finplan::finplanCommandLine(), args, cli.out, cli.err);
-    return cli;
+    return testing_support::runCommand(finplan::finplanCommandLine(), args);
 }
 
 std::vector<std::string> linesOf(const std::string& text) {
@@ -64,19 +61,6 @@ std::vector<std::string> linesOf(const std::string& text) {
 
 // One table row: its kind, then its figures as plain decimals.
 using Row = std::vector<std::string>;
-
-// Every decimal figure of a screen line, without "$" and separators.
-std::vector<std::string> figuresIn(const std::string& line) {
-    static const std::regex figure(R"(-?\$?[0-9,]*\.[0-9]+)");
-    std::vector<std::string> figures;
-    for (std::sregex_iterator it(line.begin(), line.end(), figure), end; it != end; ++it) {
-        std::string plain;
-        for (char ch : it->str())
-            if (ch != '$' && ch != ',') plain.push_back(ch);
-        figures.push_back(plain);
-    }
-    return figures;
-}
 
 // The whole number a table row starts with (its year, month or term), if it does.
 std::optional<std::string> leadingWhole(const std::string& line) {
@@ -474,15 +458,7 @@ std::vector<std::string> withoutHeaderAndPageFill(std::vector<std::string> print
 }
 
 using Entries = std::vector<finplan::NetWorthEntry>;
-
-NetWorthSheet sheetOf(const Entries& assets, const Entries& liabilities) {
-    NetWorthSheet sheet;
-    for (std::size_t k = 0; k < assets.size(); ++k) sheet.assets[k + 1] = assets[k];
-    for (std::size_t k = 0; k < liabilities.size(); ++k) sheet.liabilities[k + 1] = liabilities[k];
-    sheet.assetCount = static_cast<float>(assets.size());
-    sheet.liabilityCount = static_cast<float>(liabilities.size());
-    return sheet;
-}
+using finplan_testing::sheetOf;
 
 Entries randomEntries(std::mt19937& random) {
     static const char* const names[] = {"House",  "Cottage, Lake Joseph",  "Car",     "Chequing Account",
