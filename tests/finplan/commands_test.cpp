@@ -576,24 +576,13 @@ TEST(FinplanFigures, TheCommandLineReadsAFigureAsTheEntryFieldDoes) {
                                             std::string(39, '9'), "-340282356779733661637539395458142568448"};
     for (const std::string& text : texts) {
         SCOPED_TRACE("\"" + text + "\"");
-        testing_support::ScriptedConsole t;
-        auto state = std::make_unique<FinplanState>(t.console);
-        t.backend.type(text + "\r");
-        float typedFigure = 0;
-        bool overflow = false;
-        try {
-            typedFigure = screenkit::readNumberField(*state);
-        } catch (const ReturnToMainMenu&) {
-            overflow = true;
-        }
-        const bool fieldTakesIt = !text.empty() && t.backend.beeps == 0 && !overflow;
-
+        const std::optional<float> typedFigure = testing_support::entryFieldFigure<FinplanState>(text);
         const Cli cli = finplanCli({"savings", "--start", text, "--annual", "0", "--rate", "0", "--years", "1"});
-        if (fieldTakesIt) {
+        if (typedFigure) {
             EXPECT_EQ(cli.status, 0) << cli.err;
             const auto figure = screenkit::figureFromText(text, finplan::finplanDialect().entryTakesMinus);
             ASSERT_TRUE(figure);
-            EXPECT_EQ(std::bit_cast<std::uint32_t>(*figure), std::bit_cast<std::uint32_t>(typedFigure));
+            EXPECT_EQ(std::bit_cast<std::uint32_t>(*figure), std::bit_cast<std::uint32_t>(*typedFigure));
         } else {
             EXPECT_EQ(cli.status, 2);
             EXPECT_TRUE(cli.err.starts_with("finplan savings: --start \"" + text + "\" is not a figure")) << cli.err;
