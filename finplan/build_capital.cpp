@@ -23,6 +23,15 @@ constexpr const char* ColumnHeader =
 
 }  // namespace
 
+YearTableHeading capitalHeading(const CapitalFigures& figures) {
+    screenkit::Printout lines = enteredFiguresPrintout("                     Savings Required to Accumulate Capital",
+                                                       {{CapitalLabel, AmountPicture, figures.capital},
+                                                        {YearsLabel, YearsPicture, figures.years},
+                                                        {RateLabel, RatePicture, figures.rate}});
+    lines.insert(lines.begin() + 1, screenkit::PrintoutLine{});
+    return {std::move(lines), yearColumnsPrintout(ColumnHeader)};
+}
+
 std::string capitalRowLine(const CapitalRow& row) {
     return screenkit::formatPicture(TableRowPicture, {row.year, row.exactSaving, row.interest, row.value});
 }
@@ -58,17 +67,9 @@ void buildCapitalCalculator(FinplanState& state) {
         console.printLine(ColumnHeader);
         screenkit::screenRuleLine(state);
         if (printing) {
-            console.printerPrintLine("                     Savings Required to Accumulate Capital");
-            console.printerPrintLine();
-            console.printerPrintLine();
-            console.printerPrintLine(std::string(CapitalLabel) + screenkit::formatPicture(AmountPicture, {capital}));
-            console.printerPrintLine();
-            console.printerPrintLine(std::string(YearsLabel) + screenkit::formatPicture(YearsPicture, {years}));
-            console.printerPrintLine();
-            console.printerPrintLine(std::string(RateLabel) + screenkit::formatPicture(RatePicture, {rate}));
-            console.printerPrintLine();
-            console.printerPrintLine(ColumnHeader);
-            screenkit::printerRuleLine(state);
+            const YearTableHeading heading = capitalHeading(figures);
+            screenkit::sendToPrinter(console, heading.figures);
+            screenkit::sendToPrinter(console, heading.columns);
         }
         console.setPrintWindow(10, 23);
         console.clearScreen();

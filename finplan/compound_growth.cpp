@@ -70,6 +70,14 @@ std::string compoundGrowthLine(double cost, double value, float years, float gro
     return screenkit::formatPicture(GrowthRowPicture, {years, cost, growthPercent, value});
 }
 
+screenkit::Printout compoundGrowthResult(double cost, double value, float years, float growthPercent) {
+    return {{"    # of              Initial         Compounded         Current/Future "},
+            {"    Years                Cost        Annual Rate                  Value "},
+            {screenkit::Console::repeatChar(68, 196), 5},
+            {},
+            {compoundGrowthLine(cost, value, years, growthPercent)}};
+}
+
 void annualCompoundGrowth(FinplanState& state) {
     auto& console = state.console;
     drawEntryScreen(console);
@@ -94,11 +102,7 @@ void annualCompoundGrowth(FinplanState& state) {
     console.clearScreen();
     console.setPrintWindow(1, 25);
     console.locate(14, 1);
-    console.printLine("    # of              Initial         Compounded         Current/Future ");
-    console.printLine("    Years                Cost        Annual Rate                  Value ");
-    screenkit::screenRuleLine(state);
-    console.printLine();
-    console.printLine(compoundGrowthLine(cost, value, years, growth.growthPercent));
+    screenkit::showOnScreen(console, compoundGrowthResult(cost, value, years, growth.growthPercent));
     screenkit::pressEnterToContinue(state);
 }
 

@@ -1,6 +1,7 @@
 #include <cstdio>
 #include <string>
 
+#include "finplan/commands.h"
 #include "finplan/finplan_state.h"
 #include "finplan/rescue_copy.h"
 #include "screenkit/command_line.h"
@@ -8,10 +9,7 @@
 #include "screenkit/terminal.h"
 
 int main(int argc, char** argv) {
-    if (auto status = screenkit::handleCommandLine(
-            argc, argv, "finplan",
-            "finplan, the financial calculator: savings, loans, mortgages and a net worth statement."))
-        return *status;
+    if (auto status = screenkit::handleCommandLine(argc, argv, finplan::finplanCommandLine())) return *status;
     std::string rescueMessage;
     const int status = screenkit::runInTerminal("finplan", [&rescueMessage](screenkit::Console& console) {
         finplan::FinplanState state(console);

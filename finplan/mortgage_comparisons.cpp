@@ -135,18 +135,23 @@ void showComparisonTable(FinplanState& state, const ComparisonInputs& entries,
     // the table down onto the prompt row.
     console.locate(10, 1);
     console.newLine();
-    console.printLine(" Number  Interest      Mortgage       Monthly           Total            Total");
-    console.printLine(" Years       Rate        Amount         P + I        Interest         Payments");
-    console.tabTo(2);
-    console.printLine(screenkit::Console::repeatChar(77, 196));
-
-    for (const ComparisonRow& row : comparison.rows) {
-        console.printLine(formatPicture(ComparisonRowPicture, {row.years, row.annualRate, row.amount, row.payment,
-                                                               row.totalInterest, row.totalPayments}));
-    }
+    screenkit::showOnScreen(console, comparisonTable(comparison));
 }
 
 }  // namespace
+
+screenkit::Printout comparisonTable(const MortgageComparison& comparison) {
+    screenkit::Printout lines = {
+        {" Number  Interest      Mortgage       Monthly           Total            Total"},
+        {" Years       Rate        Amount         P + I        Interest         Payments"},
+        {screenkit::Console::repeatChar(77, 196), 2},
+    };
+    for (const ComparisonRow& row : comparison.rows) {
+        lines.push_back({formatPicture(ComparisonRowPicture, {row.years, row.annualRate, row.amount, row.payment,
+                                                              row.totalInterest, row.totalPayments})});
+    }
+    return lines;
+}
 
 void compareMortgages(FinplanState& state) {
     for (;;) {

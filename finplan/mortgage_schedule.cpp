@@ -53,16 +53,12 @@ void showLine(FinplanState& state, bool printing, const std::string& line) {
     if (printing) state.console.printerPrintLine(line);
 }
 
-// A total block: the rule, the line left unended at the window's foot and, when
-// printing, the rule, the line and a blank line.
-void showTotalBlock(FinplanState& state, bool printing, const std::string& line) {
+// A total block: the rule and the line left unended at the window's foot and, when
+// printing, its printout.
+void showTotalBlock(FinplanState& state, bool printing, const ScheduleLine& line, const std::string& text) {
     screenkit::screenRuleLine(state);
-    state.console.print(line);
-    if (printing) {
-        screenkit::printerRuleLine(state);
-        state.console.printerPrintLine(line);
-        state.console.printerPrintLine();
-    }
+    state.console.print(text);
+    if (printing) screenkit::sendToPrinter(state.console, scheduleLinePrintout(line));
 }
 
 }  // namespace
@@ -84,6 +80,29 @@ std::string scheduleLineText(const ScheduleLine& line) {
         case ScheduleLineKind::ClosingTotal: break;
     }
     return formatPicture(ClosingTotalPicture, {line.interest, line.principal});
+}
+
+screenkit::Printout scheduleHeadingPrintout(const ScheduleSummary& summary) {
+    const SummaryLines lines = summaryLines(summary);
+    return {{},
+            {printedTitle(summary.kind)},
+            {},
+            {lines.heading},
+            screenkit::printerRulePrintout(),
+            {},
+            {lines.values},
+            {},
+            {PaymentLabel + lines.payment},
+            {},
+            {lines.totalInterest},
+            {},
+            {ColumnHeading},
+            screenkit::printerRulePrintout()};
+}
+
+screenkit::Printout scheduleLinePrintout(const ScheduleLine& line) {
+    if (line.kind == ScheduleLineKind::Month) return {{scheduleLineText(line)}};
+    return {screenkit::printerRulePrintout(), {scheduleLineText(line)}, {}};
 }
 
 void showSchedule(FinplanState& state, ScheduleKind kind, const ScheduleInputs& inputs) {
@@ -114,22 +133,7 @@ void showSchedule(FinplanState& state, ScheduleKind kind, const ScheduleInputs& 
     console.printLine(ColumnHeading);
     screenkit::screenRuleLine(state);
 
-    if (printing) {
-        console.printerPrintLine();
-        console.printerPrintLine(printedTitle(kind));
-        console.printerPrintLine();
-        console.printerPrintLine(summary.heading);
-        screenkit::printerRuleLine(state);
-        console.printerPrintLine();
-        console.printerPrintLine(summary.values);
-        console.printerPrintLine();
-        console.printerPrintLine(PaymentLabel + summary.payment);
-        console.printerPrintLine();
-        console.printerPrintLine(summary.totalInterest);
-        console.printerPrintLine();
-        console.printerPrintLine(ColumnHeading);
-        screenkit::printerRuleLine(state);
-    }
+    if (printing) screenkit::sendToPrinter(console, scheduleHeadingPrintout(run.summary));
 
     console.locate(25, 20);
     console.setColors(3, 4);
@@ -143,12 +147,12 @@ void showSchedule(FinplanState& state, ScheduleKind kind, const ScheduleInputs& 
             showLine(state, printing, text);
         } else if (line->kind == ScheduleLineKind::YearTotal) {
             // Twelve rows, the rule and this line fill rows 11 to 24 exactly.
-            showTotalBlock(state, printing, text);
+            showTotalBlock(state, printing, *line, text);
             const std::string key = console.waitKey();
             console.clearScreen();
             if (std::toupper(static_cast<unsigned char>(key[0])) == 'E') break;
         } else {
-            showTotalBlock(state, printing, text);
+            showTotalBlock(state, printing, *line, text);
             screenkit::pressEnterToContinue(state);
         }
     }

@@ -7,6 +7,7 @@
 
 #include "finplan/calc/mortgage_schedule.h"
 #include "finplan/finplan_state.h"
+#include "screenkit/printout.h"
 
 namespace finplan {
 
@@ -16,6 +17,12 @@ void printTitleBox(screenkit::Console& console, std::string_view middle);
 
 // A month row or a total line as the screen and the printer show it.
 std::string scheduleLineText(const ScheduleLine& line);
+
+// The printout above the table: the title, the summary and the column heading.
+screenkit::Printout scheduleHeadingPrintout(const ScheduleSummary& summary);
+// What the printer gets for a line: a month row, or a total block (the rule, the line
+// and an empty line).
+screenkit::Printout scheduleLinePrintout(const ScheduleLine& line);
 
 // Runs the schedule for inputs already entered (state.menuChoice set by the caller).
 // A zero amount, rate or term gives the missing-entry message instead. Leaves the

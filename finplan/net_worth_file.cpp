@@ -8,14 +8,6 @@ using screenkit::takeCount;
 using screenkit::takeNumber;
 using screenkit::takeText;
 
-namespace {
-
-// The counts line and 31 slot lines at their longest.
-constexpr std::size_t LargestNetWorthFile =
-    screenkit::largestFileLine(2, 0) + NetWorthSlots * screenkit::largestFileLine(2, 2) + 1;
-
-}  // namespace
-
 std::string saveNetWorthFile(const NetWorthSheet& sheet) {
     screenkit::DataFileWriter file;
     file.number(sheet.assetCount);

@@ -6,9 +6,15 @@
 #include <string_view>
 
 #include "finplan/finplan_state.h"
+#include "screenkit/data_file_text.h"
 #include "screenkit/file_dialogs.h"
 
 namespace finplan {
+
+// The counts line and 31 slot lines at their longest: a larger file is refused unread,
+// by the load dialog and by the command line alike.
+inline constexpr std::size_t LargestNetWorthFile =
+    screenkit::largestFileLine(2, 0) + NetWorthSlots * screenkit::largestFileLine(2, 2) + 1;
 
 // The file's bytes: the two counts, then 31 slot lines, CR LF line ends and the
 // end-of-file byte; empty when a value cannot be written.

@@ -19,6 +19,24 @@ const std::string HeadingRule = "                           " + std::string(22, 
 const std::string ScreenRule = std::string(37, ' ') + std::string(11, '\xC4');
 const std::string PrinterRule = std::string(37, ' ') + std::string(11, '-');
 
+std::string totalLine(float total) { return screenkit::formatPicture(StatementTotalPicture, {total}); }
+
+// A list's lines as the printer gets them: each sub-total between its rule and an empty line.
+screenkit::Printout listPrintout(const StatementList& list) {
+    screenkit::Printout lines;
+    for (const StatementLine& line : list.lines) {
+        const bool subTotalLine = line.kind == StatementLineKind::SubTotal;
+        if (subTotalLine) lines.push_back({PrinterRule});
+        lines.push_back({statementLineText(line)});
+        if (subTotalLine) lines.emplace_back();
+    }
+    return lines;
+}
+
+void append(screenkit::Printout& lines, const screenkit::Printout& more) {
+    lines.insert(lines.end(), more.begin(), more.end());
+}
+
 struct Statement {
     FinplanState& state;
     bool printing;
@@ -49,9 +67,7 @@ struct Statement {
                 extraLines = extraLines + 1;
                 printerLine(PrinterRule, countPrinted);
             }
-            const std::string text = line.value != 0
-                                         ? screenkit::formatPicture(StatementEntryPicture, {line.name, line.value})
-                                         : screenkit::formatPicture(StatementNamePicture, {line.name});
+            const std::string text = statementLineText(line);
             console().printLine(text);
             screenkit::pagePause(state, counter, extraLines);
             printerLine(text, countPrinted);
@@ -90,7 +106,7 @@ struct Statement {
         }
         console().setPrintWindow(6, 24);
         if (!listPart(sheet.assets, figures.assets, StatementPart::Assets, true)) return;
-        const std::string assetsTotalLine = screenkit::formatPicture(StatementTotalPicture, {figures.assets.total});
+        const std::string assetsTotalLine = totalLine(figures.assets.total);
         console().printLine(ScreenRule);
         console().printLine(assetsTotalLine);
         printerLine(PrinterRule, true);
@@ -113,8 +129,7 @@ struct Statement {
         printerLine("       -----------", false);
         console().setPrintWindow(6, 24);
         if (!listPart(sheet.liabilities, figures.liabilities, StatementPart::Liabilities, false)) return;
-        const std::string liabilitiesTotalLine =
-            screenkit::formatPicture(StatementTotalPicture, {figures.liabilities.total});
+        const std::string liabilitiesTotalLine = totalLine(figures.liabilities.total);
         console().printLine(ScreenRule);
         console().printLine(liabilitiesTotalLine);
         if (arithmeticErrorIn(StatementPart::NetWorth)) return;
@@ -134,6 +149,26 @@ struct Statement {
 };
 
 }  // namespace
+
+std::string statementLineText(const StatementLine& line) {
+    if (line.value == 0) return screenkit::formatPicture(StatementNamePicture, {line.name});
+    return screenkit::formatPicture(StatementEntryPicture, {line.name, line.value});
+}
+
+screenkit::Printout netWorthPrintout(const NetWorthStatement& statement) {
+    screenkit::Printout lines = {{Heading}, {}, {"       ASSETS"}, {"       ------"}};
+    const screenkit::Printout assets = listPrintout(statement.assets);
+    append(lines, assets);
+    append(lines, {{PrinterRule}, {totalLine(statement.assets.total)}});
+    // The page is counted from its top: the 8 lines above the assets, then theirs.
+    for (auto line = static_cast<float>(8 + assets.size() + 2); line <= 66; line = line + 1)
+        lines.push_back({"", 1, true});
+    append(lines, {{}, {"       LIABILITIES"}, {"       -----------"}});
+    append(lines, listPrintout(statement.liabilities));
+    append(lines, {{PrinterRule}, {totalLine(statement.liabilities.total)}, {}, {}, {}});
+    lines.push_back({std::string(19, ' ') + screenkit::formatPicture(NetWorthPicture, {statement.netWorth})});
+    return lines;
+}
 
 void showNetWorthStatement(FinplanState& state) {
     Statement{state, state.printoutOn == 1, computeNetWorthStatement(state.sheet)}.run();

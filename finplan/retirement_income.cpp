@@ -58,12 +58,16 @@ const std::vector<ExampleLines>& examplePages() {
     return pages;
 }
 
-screenkit::PictureValue entryValue(std::size_t index, float typed) {
-    if (index == 0) return static_cast<double>(typed);
-    return typed;
-}
-
 }  // namespace
+
+YearTableHeading retirementHeading(const RetirementFigures& figures) {
+    return {enteredFiguresPrintout("                   Retirement Income Calculation",
+                                   {{EntryLabels[0], EntryPictures[0], figures.startingValue},
+                                    {EntryLabels[1], EntryPictures[1], figures.growthRate},
+                                    {EntryLabels[2], EntryPictures[2], figures.withdrawalRate},
+                                    {EntryLabels[3], EntryPictures[3], figures.term}}),
+            yearColumnsPrintout(ColumnHeader)};
+}
 
 std::string retirementRowLine(const RetirementRow& row) {
     return screenkit::formatPicture(TableRowPicture, {row.year, row.interest, row.income, row.value});
@@ -90,14 +94,8 @@ void retirementIncomeCalculator(FinplanState& state) {
         }
         const RetirementFigures figures{typed[0], typed[1], typed[2], typed[3]};
 
-        if (printing) {
-            console.printerPrintLine("                   Retirement Income Calculation");
-            for (std::size_t i = 0; i < typed.size(); ++i) {
-                console.printerPrintLine();
-                console.printerPrintLine(std::string(EntryLabels[i]) +
-                                         screenkit::formatPicture(EntryPictures[i], {entryValue(i, typed[i])}));
-            }
-        }
+        const YearTableHeading heading = retirementHeading(figures);
+        if (printing) screenkit::sendToPrinter(console, heading.figures);
 
         RetirementRun run = startRetirementIncome(figures);
         if (run.error) raiseCalculationError(state);
@@ -108,11 +106,7 @@ void retirementIncomeCalculator(FinplanState& state) {
         screenkit::screenRuleLine(state);
         console.setPrintWindow(10, 23);
         console.clearScreen();
-        if (printing) {
-            console.printerPrintLine();
-            console.printerPrintLine(ColumnHeader);
-            screenkit::printerRuleLine(state);
-        }
+        if (printing) screenkit::sendToPrinter(console, heading.columns);
 
         showYearRows(state, printing, run, nextRetirementRow, retirementRowLine);
         if (!closeYearTable(state, printing, retirementTotalLine(run.totals))) return;

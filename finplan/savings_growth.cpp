@@ -99,18 +99,22 @@ const std::vector<ExampleLines>& examplePages() {
     return pages;
 }
 
-// The entry field gives singles; the amounts are kept widened.
-screenkit::PictureValue entryValue(std::size_t index, float typed) {
-    if (index < 2) return static_cast<double>(typed);
-    return typed;
-}
-
 }  // namespace
 
 double savingsFutureValue(FinplanState& state, const SavingsFigures& figures) {
     const SavingsFutureValue future = computeSavingsFutureValue(figures);
     if (future.error) raiseCalculationError(state);
     return future.value;
+}
+
+YearTableHeading savingsHeading(const SavingsFigures& figures) {
+    return {enteredFiguresPrintout("                           Savings Growth Calculation",
+                                   {{EntryLabels[0], EntryPictures[0], figures.startingAmount},
+                                    {EntryLabels[1], EntryPictures[1], figures.annualAmount},
+                                    {EntryLabels[2], EntryPictures[2], figures.growthRate},
+                                    {EntryLabels[3], EntryPictures[3], figures.term},
+                                    {EntryLabels[4], EntryPictures[4], figures.inflationRate}}),
+            yearColumnsPrintout(ColumnHeader)};
 }
 
 std::string savingsRowLine(const SavingsRow& row) {
@@ -137,15 +141,8 @@ void savingsGrowthCalculator(FinplanState& state) {
             typed[i] = readFigure(state, row, 46, EntryPictures[i], i < 2 ? FigureKind::Amount : FigureKind::Single);
         }
         const SavingsFigures figures{typed[0], typed[1], typed[2], typed[3], typed[4]};
-
-        if (printing) {
-            console.printerPrintLine("                           Savings Growth Calculation");
-            for (std::size_t i = 0; i < typed.size(); ++i) {
-                console.printerPrintLine();
-                console.printerPrintLine(std::string(EntryLabels[i]) +
-                                         screenkit::formatPicture(EntryPictures[i], {entryValue(i, typed[i])}));
-            }
-        }
+        const YearTableHeading heading = savingsHeading(figures);
+        if (printing) screenkit::sendToPrinter(console, heading.figures);
 
         SavingsRun run = startSavingsGrowth(figures);
         if (run.error) raiseCalculationError(state);
@@ -155,11 +152,7 @@ void savingsGrowthCalculator(FinplanState& state) {
         screenkit::screenRuleLine(state);
         console.setPrintWindow(10, 23);
         console.clearScreen();
-        if (printing) {
-            console.printerPrintLine();
-            console.printerPrintLine(ColumnHeader);
-            screenkit::printerRuleLine(state);
-        }
+        if (printing) screenkit::sendToPrinter(console, heading.columns);
 
         showYearRows(state, printing, run, nextSavingsRow, savingsRowLine);
         if (!closeYearTable(state, printing, savingsTotalLine(run.totals))) return;

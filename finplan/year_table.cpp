@@ -6,13 +6,29 @@ namespace finplan {
 
 void raiseCalculationError(FinplanState& state) { screenkit::raiseError(state, screenkit::ErrorOverflow); }
 
+screenkit::Printout enteredFiguresPrintout(std::string_view title, std::initializer_list<EnteredFigure> figures) {
+    screenkit::Printout lines = {{std::string(title)}};
+    for (const EnteredFigure& figure : figures) {
+        lines.emplace_back();
+        lines.push_back({std::string(figure.label) + screenkit::formatPicture(figure.picture, {figure.value})});
+    }
+    return lines;
+}
+
+screenkit::Printout yearColumnsPrintout(std::string_view heading) {
+    return {{}, {std::string(heading)}, screenkit::printerRulePrintout()};
+}
+
+screenkit::Printout yearTotalPrintout(const std::string& totalLine) {
+    return {screenkit::printerRulePrintout(), {totalLine}};
+}
+
 bool closeYearTable(FinplanState& state, bool printing, const std::string& totalLine) {
     auto& console = state.console;
     screenkit::screenRuleLine(state);
     console.printLine(totalLine);
     if (printing) {
-        screenkit::printerRuleLine(state);
-        console.printerPrintLine(totalLine);
+        screenkit::sendToPrinter(console, yearTotalPrintout(totalLine));
         console.printerEndJob();
     }
     const std::string answer = screenkit::askAnotherCalculation(state);

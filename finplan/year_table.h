@@ -1,12 +1,36 @@
 #pragma once
 
 #include <cmath>
+#include <initializer_list>
 #include <string>
+#include <string_view>
 
 #include "finplan/finplan_state.h"
+#include "screenkit/pictures.h"
+#include "screenkit/printout.h"
 #include "screenkit/prompts.h"
 
 namespace finplan {
+
+// What a yearly table prints above its rows: the title with the figures as entered,
+// then the column heading, which the printer gets only once the first year is worked out.
+struct YearTableHeading {
+    screenkit::Printout figures;
+    screenkit::Printout columns;
+};
+
+// An entry's label and its figure, shown through the entry's picture.
+struct EnteredFigure {
+    std::string_view label;
+    std::string_view picture;
+    screenkit::PictureValue value;
+};
+// The title, then for each figure an empty line and the label followed by the figure.
+screenkit::Printout enteredFiguresPrintout(std::string_view title, std::initializer_list<EnteredFigure> figures);
+// An empty line, the column heading and the rule.
+screenkit::Printout yearColumnsPrintout(std::string_view heading);
+// What the printer gets below the rows: the rule and the total line.
+screenkit::Printout yearTotalPrintout(const std::string& totalLine);
 
 // Every arithmetic error of the calculators reaches the handler as an overflow.
 void raiseCalculationError(FinplanState& state);

@@ -39,27 +39,12 @@ constexpr int PercentPlaces = 1;
 std::string shown(std::string_view cp437) { return screenkit::cp437ToUtf8(cp437); }
 std::string inQuotes(std::string_view cp437) { return "\"" + shown(cp437) + "\""; }
 
-// The file as named, or else as the load dialog matches names: regardless of letter
-// case, with ".FLD" added to a name without extension.
-std::optional<fs::path> locate(const std::string& name, std::string_view extension) {
-    const fs::path path = name;
-    std::error_code ec;
-    if (fs::exists(path, ec)) return path;
-    const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
-    const std::string file = path.filename().string();
-    const std::string given = path.extension().string();
-    if (given.empty()) return screenkit::findDataFile(folder, file, extension);
-    if (screenkit::upperCase(given) == extension)
-        return screenkit::findDataFile(folder, path.stem().string(), extension);
-    return std::nullopt;
-}
-
 // A prices file lists at most the 30 funds; this leaves room for comments and other funds.
 constexpr std::size_t LargestPricesFile = 1 << 20;
 
 // Read as the load dialog reads: a file larger than its format can hold is refused unread.
 std::string readFile(const std::string& name, std::string_view extension, std::size_t largest) {
-    const std::optional<fs::path> path = locate(name, extension);
+    const std::optional<fs::path> path = screenkit::findNamedDataFile(name, extension);
     if (!path) throw CommandFailure(name + ": no such file");
     std::optional<std::string> content = screenkit::readWholeFile(*path, largest);
     if (content) return std::move(*content);

@@ -116,23 +116,23 @@ CommandArguments parseArguments(const CommandSpec& command, const std::vector<st
 }
 
 int runCommand(const CommandLineProgram& program, const CommandSpec& command, const std::vector<std::string>& words,
-               std::string& out, std::string& err) {
+               const OutputSink& write, std::string& err) {
     const auto optionsEnd = std::find(words.begin(), words.end(), "--");
     if (std::find(words.begin(), optionsEnd, "--help") != optionsEnd) {
-        out = commandHelp(program, command);
+        write(commandHelp(program, command));
         return ExitSuccess;
     }
     try {
-        out = command.run(parseArguments(command, words));
+        const CommandArguments arguments = parseArguments(command, words);
+        if (command.stream) command.stream(arguments, write);
+        else write(command.run(arguments));
         return ExitSuccess;
     } catch (const UsageError& error) {
-        out.clear();
         err = program.name + " " + command.name + ": " + error.what() + "; usage: " + commandUsage(program, command) +
               "\n";
         return ExitUsage;
     } catch (const std::exception& error) {
         // CommandFailure, or the program running out of memory: either way the command failed.
-        out.clear();
         err = program.name + ": " + error.what() + "\n";
         return ExitFailure;
     }
@@ -171,35 +171,46 @@ float figureArgument(const CommandArguments& arguments, std::string_view option,
                      (takesMinus ? ", a minus sign first" : "") + ", at most about 3.4E+38)");
 }
 
-int runCommandLine(const CommandLineProgram& program, const std::vector<std::string>& arguments, std::string& out,
-                   std::string& err) {
-    out.clear();
+int runCommandLine(const CommandLineProgram& program, const std::vector<std::string>& arguments,
+                   const OutputSink& write, std::string& err) {
     err.clear();
     const std::string& first = arguments.front();
     if (arguments.size() == 1 && first == "--help") {
-        out = programHelp(program);
+        write(programHelp(program));
         return ExitSuccess;
     }
     if (arguments.size() == 1 && first == "--version") {
-        out = program.name + " (NEST EGG FINANCIAL SUITE) " + NESTEGG_VERSION + "\n";
+        write(program.name + " (NEST EGG FINANCIAL SUITE) " + NESTEGG_VERSION + "\n");
         return ExitSuccess;
     }
     for (const CommandSpec& command : program.commands) {
         if (command.name == first)
-            return runCommand(program, command, std::vector<std::string>(arguments.begin() + 1, arguments.end()), out,
-                              err);
+            return runCommand(program, command, std::vector<std::string>(arguments.begin() + 1, arguments.end()),
+                              write, err);
     }
     const bool looksLikeCommand = !program.commands.empty() && !first.starts_with("-");
     err = programUsageError(program, (looksLikeCommand ? "unknown command \"" : "unknown argument \"") + first + "\"");
     return ExitUsage;
 }
 
+int runCommandLine(const CommandLineProgram& program, const std::vector<std::string>& arguments, std::string& out,
+                   std::string& err) {
+    out.clear();
+    const int status = runCommandLine(program, arguments, [&out](std::string_view piece) { out += piece; }, err);
+    if (status != ExitSuccess) out.clear();
+    return status;
+}
+
 std::optional<int> handleCommandLine(int argc, const char* const* argv, const CommandLineProgram& program) {
     if (argc <= 1) return std::nullopt;
-    std::string out;
     std::string err;
-    int status = runCommandLine(program, std::vector<std::string>(argv + 1, argv + argc), out, err);
-    if (!writeAll(stdout, out)) {
+    // Buffered by stdio and flushed once at the end; after a failed write the rest is dropped.
+    bool written = true;
+    const OutputSink toStandardOutput = [&written](std::string_view piece) {
+        written = written && std::fwrite(piece.data(), 1, piece.size(), stdout) == piece.size();
+    };
+    int status = runCommandLine(program, std::vector<std::string>(argv + 1, argv + argc), toStandardOutput, err);
+    if (!written || std::fflush(stdout) != 0) {
         err = program.name + ": standard output cannot be written\n";
         status = ExitFailure;
     }

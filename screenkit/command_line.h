@@ -28,6 +28,10 @@
 // a value it refuses (status 2) and CommandFailure for anything else that fails (status
 // 1). Text output is a report's printout (screenkit/printout.h, commandLineText), CSV
 // output a CsvWriter's bytes (screenkit/csv.h).
+//
+// Output too long to hold (a table of millions of rows) is written as it is made: such
+// a command gives `stream` instead of `run`, which finds every failure first and only
+// then writes its output piece by piece (CommandLineTextStream, CsvWriter::take).
 #pragma once
 
 #include <functional>
@@ -78,6 +82,9 @@ struct CommandArguments {
     const std::string* value(std::string_view option) const;
 };
 
+// Receives a command's output, a piece at a time.
+using OutputSink = std::function<void(std::string_view)>;
+
 struct CommandSpec {
     std::string name;
     std::vector<std::string> operands;  // placeholders, in order: "FILE.FLD"
@@ -86,6 +93,9 @@ struct CommandSpec {
     std::string summary;            // one line, in the program's --help too
     std::vector<std::string> help;  // the lines after the summary in the command's --help
     std::function<std::string(const CommandArguments&)> run;
+    // Instead of run: writes the output through the sink as it goes. It throws before
+    // its first write or not at all, so that a failed command leaves no output either.
+    std::function<void(const CommandArguments&, const OutputSink&)> stream = {};
 };
 
 struct CommandLineProgram {
@@ -105,6 +115,9 @@ std::optional<int> handleCommandLine(int argc, const char* const* argv, const ch
 // into `out` and `err`; returns the exit status.
 int runCommandLine(const CommandLineProgram& program, const std::vector<std::string>& arguments, std::string& out,
                    std::string& err);
+// The same with the output handed to `write` as it is made.
+int runCommandLine(const CommandLineProgram& program, const std::vector<std::string>& arguments,
+                   const OutputSink& write, std::string& err);
 
 // "program COMMAND OPERAND --option VALUE [--option VALUE] [--csv]"
 std::string commandUsage(const CommandLineProgram& program, const CommandSpec& command);

@@ -13,6 +13,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace screenkit {
@@ -31,6 +32,8 @@ public:
     void endRow();
 
     const std::string& bytes() const { return bytes_; }
+    // The bytes written since the last take, for output written as it is made.
+    std::string take() { return std::exchange(bytes_, {}); }
 
 private:
     void field(std::string_view utf8);

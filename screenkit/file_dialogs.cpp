@@ -98,6 +98,15 @@ std::optional<fs::path> findDataFile(const fs::path& folder, std::string_view ba
     return folder / *std::min_element(matches.begin(), matches.end());
 }
 
+std::optional<fs::path> findNamedDataFile(const fs::path& named, std::string_view extension) {
+    std::error_code ec;
+    if (fs::exists(named, ec)) return named;
+    const std::string given = named.extension().string();
+    if (!given.empty() && upperCase(given) != upperCase(extension)) return std::nullopt;
+    const fs::path folder = named.has_parent_path() ? named.parent_path() : fs::path(".");
+    return findDataFile(folder, (given.empty() ? named.filename() : named.stem()).string(), extension);
+}
+
 std::optional<std::string> readWholeFile(const fs::path& file, std::size_t largest) {
     FileForReading in(file);
     if (!in.isOpen()) return std::nullopt;

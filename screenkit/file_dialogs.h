@@ -47,6 +47,11 @@ std::string upperCase(std::string_view text);
 // case: the upper-case spelling when present, else the first in name order.
 std::optional<std::filesystem::path> findDataFile(const std::filesystem::path& folder, std::string_view base,
                                                   std::string_view extension);
+// The data file a command names: the path as given when there is one, else what the
+// load dialog would match in the path's folder (any letter case, `extension` added to
+// a name that has none). Nothing when neither is there.
+std::optional<std::filesystem::path> findNamedDataFile(const std::filesystem::path& named,
+                                                       std::string_view extension);
 // A file with no data: empty, or the end-of-file byte first. The load dialog leaves
 // the data in memory as it is.
 bool holdsNoData(std::string_view content);

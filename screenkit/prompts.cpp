@@ -100,10 +100,7 @@ void screenRuleLine(ProgramState& state) {
     state.console.printLine(Console::repeatChar(68, BoxHorizontal));
 }
 
-void printerRuleLine(ProgramState& state) {
-    state.console.printerTabTo(5);
-    state.console.printerPrintLine(std::string(68, '-'));
-}
+void printerRuleLine(ProgramState& state) { sendToPrinter(state.console, {printerRulePrintout()}); }
 
 bool isYes(std::string_view key) { return key == "Y" || key == "y"; }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "finplan/calc/net_worth_statement.h"
+#include "sheet_of.h"
 
 namespace {
 
@@ -14,14 +15,7 @@ using finplan::StatementLine;
 using finplan::StatementLineKind;
 using finplan::StatementPart;
 
-NetWorthSheet sheetOf(std::vector<NetWorthEntry> assets, std::vector<NetWorthEntry> liabilities) {
-    NetWorthSheet sheet;
-    for (std::size_t k = 0; k < assets.size(); ++k) sheet.assets[k + 1] = assets[k];
-    for (std::size_t k = 0; k < liabilities.size(); ++k) sheet.liabilities[k + 1] = liabilities[k];
-    sheet.assetCount = static_cast<float>(assets.size());
-    sheet.liabilityCount = static_cast<float>(liabilities.size());
-    return sheet;
-}
+using finplan_testing::sheetOf;
 
 TEST(StatementFigures, SubTotalTotalsAndNetWorth) {
     // The sub-total line's own value is never counted.
