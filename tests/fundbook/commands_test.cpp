@@ -11,6 +11,7 @@
 #include <iterator>
 #include <map>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -23,6 +24,7 @@
 #include "screenkit/cp437.h"
 #include "screenkit/csv.h"
 #include "screenkit/number_field.h"
+#include "support/command_run.h"
 #include "support/page_recorder.h"
 #include "support/scripted.h"
 #include "support/strict_csv.h"
@@ -30,47 +32,18 @@
 
 namespace fs = std::filesystem;
 using fundbook::AllRecordsFund;
+using fundbook::fundbookCommandLine;
 using fundbook::Portfolio;
 using screenkit::ReturnToMainMenu;
+using testing_support::CommandRun;
+using testing_support::figuresIn;
 using testing_support::Page;
+using testing_support::runCommand;
 
 namespace {
 
-struct Cli {
-    int status = 0;
-    std::string out;
-    std::string err;
-};
-
-Cli fundbookCli(const std::vector<std::string>& args) {
-    Cli cli;
-    cli.status = screenkit::runCommandLine(fundbook::fundbookCommandLine(), args, cli.out, cli.err);
-    return cli;
-}
-
 // One table row: its kind, then its figures as plain decimals.
 using Row = std::vector<std::string>;
-
-// Every figure of a screen line (a run of sign, "$", digits, separators and a point
-// with decimals), without "$" and separators.
-std::vector<std::string> figuresIn(const std::string& line) {
-    std::vector<std::string> figures;
-    const auto inFigure = [](char ch) {
-        return ch == '-' || ch == '$' || ch == ',' || ch == '.' || (ch >= '0' && ch <= '9');
-    };
-    for (std::size_t i = 0; i < line.size();) {
-        if (!inFigure(line[i])) {
-            ++i;
-            continue;
-        }
-        std::string plain;
-        for (; i < line.size() && inFigure(line[i]); ++i)
-            if (line[i] != '$' && line[i] != ',') plain.push_back(line[i]);
-        const std::size_t point = plain.find('.');
-        if (point != std::string::npos && point + 1 < plain.size()) figures.push_back(plain);
-    }
-    return figures;
-}
 
 // The table rows of a report's pages (rows 6 to 24), told apart as the CSV does.
 std::vector<Row> screenRows(const std::vector<Page>& pages, std::size_t figuresOfTableRow, const char* tableRow) {
@@ -264,7 +237,7 @@ protected:
     }
     // Both failed alike, or the text is the printer's and, where the screen shows every
     // line whole, the CSV's figures are the screen's.
-    void expectSameViews(const Cli& text, const Cli& csv, const ScreenRun& screen,
+    void expectSameViews(const CommandRun& text, const CommandRun& csv, const ScreenRun& screen,
                          const std::map<std::string, std::vector<std::size_t>>& columns, std::size_t tableFigures,
                          const char* tableRow) {
         ASSERT_EQ(csv.status, screen.abandoned ? 1 : 0) << csv.err;
@@ -289,9 +262,9 @@ TEST_F(FundbookCommands, TransactionsOnTheCommandLineAgreeWithTheScreenAndThePri
             args.insert(args.end(), {"--fund", screenkit::cp437ToUtf8(loaded->fund(c.fund).name)});
             if (!c.price.empty()) args.insert(args.end(), {"--price", c.price});
         }
-        const Cli text = fundbookCli(args);
+        const CommandRun text = runCommand(fundbookCommandLine(), args);
         args.push_back("--csv");
-        const Cli csv = fundbookCli(args);
+        const CommandRun csv = runCommand(fundbookCommandLine(), args);
 
         auto screen = std::make_unique<ScreenRun>(*loaded);
         screen->state.portfolio.currentFund = static_cast<float>(c.fund);
@@ -316,8 +289,9 @@ TEST_F(FundbookCommands, CurrentValueOnTheCommandLineAgreesWithTheScreenAndThePr
             keys += price + "\r";
         }
         writeBytes("PRICES.CSV", prices.bytes());
-        const Cli text = fundbookCli({"value", "CASE.FLD", "--prices", "PRICES.CSV"});
-        const Cli csv = fundbookCli({"value", "CASE.FLD", "--prices", "PRICES.CSV", "--csv"});
+        const CommandRun text = runCommand(fundbookCommandLine(), {"value", "CASE.FLD", "--prices", "PRICES.CSV"});
+        const CommandRun csv =
+            runCommand(fundbookCommandLine(), {"value", "CASE.FLD", "--prices", "PRICES.CSV", "--csv"});
 
         auto screen = std::make_unique<ScreenRun>(*loaded);
         keys += std::string(static_cast<std::size_t>(loaded->funds() / 6 + 1), '\r');
@@ -329,14 +303,14 @@ TEST_F(FundbookCommands, CurrentValueOnTheCommandLineAgreesWithTheScreenAndThePr
 
 TEST_F(FundbookCommands, ExportGivesEveryRecordWithItsFundsName) {
     writePortfolio("WORKED.FLD", *report_tests::workedPortfolio());
-    const Cli cli = fundbookCli({"export", "WORKED.FLD"});
+    const CommandRun cli = runCommand(fundbookCommandLine(), {"export", "WORKED.FLD"});
     EXPECT_EQ(cli.status, 0) << cli.err;
     EXPECT_EQ(cli.out,
               "record,fund_number,fund,type,date,price,shares,fees,cash_dividends,book_cost\r\n"
               "1,1,Alpha Growth,B,92 01 15,10.0000,100.0000,0.00,0.00,1000.00\r\n"
               "2,2,Beta Income,B,92 02 01,20.0000,50.0000,0.00,0.00,1000.00\r\n"
               "3,2,Beta Income,S,92 06 30,30.0000,-50.0000,0.00,0.00,-1500.00\r\n");
-    EXPECT_EQ(fundbookCli({"export", "WORKED.FLD", "--csv"}).out, cli.out);
+    EXPECT_EQ(runCommand(fundbookCommandLine(), {"export", "WORKED.FLD", "--csv"}).out, cli.out);
 }
 
 // The command line refuses exactly the files the load dialog refuses.
@@ -369,7 +343,7 @@ TEST_F(FundbookCommands, FilesAreReadByTheLoadDialogsReader) {
             loaded = false;
         }
         loaded = loaded && state->currentFileName == "CASE";
-        const Cli cli = fundbookCli({"export", "CASE.FLD"});
+        const CommandRun cli = runCommand(fundbookCommandLine(), {"export", "CASE.FLD"});
         EXPECT_EQ(cli.status, loaded ? 0 : 1) << cli.err;
         if (!loaded) {
             EXPECT_TRUE(cli.err.starts_with("fundbook: CASE.FLD: ")) << cli.err;
@@ -385,25 +359,15 @@ TEST(FundbookFigures, TheCommandLineReadsAFigureAsTheEntryFieldDoes) {
                                             std::string(39, '9'), "340282356779733661637539395458142568448"};
     for (const std::string& text : texts) {
         SCOPED_TRACE("\"" + text + "\"");
-        testing_support::ScriptedConsole t;
-        auto state = std::make_unique<fundbook::FundbookState>(t.console);
-        t.backend.type(text + "\r");
-        float typed = 0;
-        bool overflow = false;
-        try {
-            typed = screenkit::readNumberField(*state);
-        } catch (const ReturnToMainMenu&) {
-            overflow = true;
-        }
-        const bool fieldTakesIt = !text.empty() && t.backend.beeps == 0 && !overflow;
-
-        const Cli cli = fundbookCli({"transactions", "NONE.FLD", "--fund", "A", "--price", text});
-        if (fieldTakesIt) {
+        const std::optional<float> typed = testing_support::entryFieldFigure<fundbook::FundbookState>(text);
+        const CommandRun cli =
+            runCommand(fundbookCommandLine(), {"transactions", "NONE.FLD", "--fund", "A", "--price", text});
+        if (typed) {
             // Past the figure, the file is what fails.
             EXPECT_EQ(cli.status, 1) << cli.err;
             const auto figure = screenkit::figureFromText(text, false);
             ASSERT_TRUE(figure);
-            EXPECT_EQ(std::bit_cast<std::uint32_t>(*figure), std::bit_cast<std::uint32_t>(typed));
+            EXPECT_EQ(std::bit_cast<std::uint32_t>(*figure), std::bit_cast<std::uint32_t>(*typed));
         } else {
             EXPECT_EQ(cli.status, 2);
             EXPECT_TRUE(cli.err.starts_with("fundbook transactions: --price \"" + text + "\" is not a figure"))
@@ -465,7 +429,7 @@ TEST_F(FundbookCommands, FailuresNameTheFileTheFundOrTheRowAndExitOne) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args[0] + " " + c.args[1]);
-        const Cli cli = fundbookCli(c.args);
+        const CommandRun cli = runCommand(fundbookCommandLine(), c.args);
         EXPECT_EQ(cli.status, c.status);
         EXPECT_EQ(cli.err, c.err);
         if (!c.out.empty() || c.status != 0) {
