@@ -3,15 +3,14 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
+#include "calc/cents.h"
 
 namespace {
 
 using finplan::ArithmeticError;
 using finplan::ArithmeticFault;
 using finplan::CapitalFigures;
-
-long long cents(double amount) { return std::llround(amount * 100); }
+using finplan_testing::cents;
 
 TEST(BuildCapitalComputation, WorkedCases) {
     const auto tenYears = finplan::computeBuildCapital({100000, 10, 10});

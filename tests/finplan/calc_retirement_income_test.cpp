@@ -3,14 +3,13 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
+#include "calc/cents.h"
 
 namespace {
 
 using finplan::ArithmeticError;
 using finplan::ArithmeticFault;
-
-long long cents(double amount) { return std::llround(amount * 100); }
+using finplan_testing::cents;
 
 TEST(RetirementIncomeComputation, TheWorkedExample) {
     const auto result = finplan::computeRetirementIncome({100000, 20, 15, 25});

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "finplan/calc/savings_comparisons.h"
+#include "calc/cents.h"
 
 namespace {
 
@@ -14,8 +15,7 @@ using finplan::ArithmeticError;
 using finplan::ArithmeticFault;
 using finplan::SavingsFigures;
 using finplan::SavingsRow;
-
-long long cents(double amount) { return std::llround(amount * 100); }
+using finplan_testing::cents;
 
 void expectRow(const SavingsRow& row, float year, double investment, double growth, double value) {
     SCOPED_TRACE(year);

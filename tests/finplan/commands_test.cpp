@@ -41,7 +41,9 @@ using finplan::NetWorthSheet;
 using screenkit::ReturnToMainMenu;
 using testing_support::figuresIn;
 using testing_support::Page;
+using testing_support::pick;
 using testing_support::trimRight;
+using testing_support::typed;
 
 namespace {
 
@@ -267,18 +269,6 @@ Case comparison(std::string label, const std::vector<std::string>& f, int variab
 }
 Case growth(std::string label, const std::vector<std::string>& f) {
     return {std::move(label), &Growth, "\r" + joined(f) + "\r", options("growth", {"cost", "value", "years"}, f)};
-}
-
-int pick(std::mt19937& random, int below) { return static_cast<int>(random() % static_cast<unsigned>(below)); }
-
-// A figure as it would be typed: a whole part from `low` up to `high`, up to `places` decimals.
-std::string typed(std::mt19937& random, int low, int high, int places) {
-    const int whole = low + pick(random, high - low + 1);
-    std::string text = whole < 0 ? "-" + std::to_string(-whole) : std::to_string(whole);
-    const int decimals = pick(random, places + 1);
-    if (decimals > 0) text += ".";
-    for (int i = 0; i < decimals; ++i) text += static_cast<char>('0' + pick(random, 10));
-    return text;
 }
 
 std::vector<Case> cases() {

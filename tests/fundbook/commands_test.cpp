@@ -38,7 +38,9 @@ using screenkit::ReturnToMainMenu;
 using testing_support::CommandRun;
 using testing_support::figuresIn;
 using testing_support::Page;
+using testing_support::pick;
 using testing_support::runCommand;
+using testing_support::typed;
 
 namespace {
 
@@ -123,17 +125,6 @@ struct Case {
     std::string price;               // typed at its current value question; empty: Enter
     std::vector<std::string> prices;  // for the current value report, fund by fund
 };
-
-int pick(std::mt19937& random, int below) { return static_cast<int>(random() % static_cast<unsigned>(below)); }
-
-// A figure as it would be typed: a whole part from `low` up to `high`, up to `places` decimals.
-std::string typed(std::mt19937& random, int low, int high, int places) {
-    std::string text = std::to_string(low + pick(random, high - low + 1));
-    const int decimals = pick(random, places + 1);
-    if (decimals > 0) text += ".";
-    for (int i = 0; i < decimals; ++i) text += static_cast<char>('0' + pick(random, 10));
-    return text;
-}
 
 float figure(const std::string& text) { return screenkit::figureFromText(text, false).value_or(0); }
 

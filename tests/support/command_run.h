@@ -1,9 +1,11 @@
-// A program's command line run in the test's own process, and the figures read off
-// screen lines, for tests that hold a command's output against the screens.
+// A program's command line run in the test's own process, the figures read off screen
+// lines, and figures typed at random, for tests that hold a command's output against
+// the screens.
 #pragma once
 
 #include <memory>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -23,6 +25,20 @@ CommandRun runCommand(const screenkit::CommandLineProgram& program, const std::v
 
 // Every decimal figure of a screen line, without "$" and thousands separators.
 std::vector<std::string> figuresIn(const std::string& line);
+
+// A number from 0 up to `below`, not including it.
+inline int pick(std::mt19937& random, int below) {
+    return static_cast<int>(random() % static_cast<unsigned>(below));
+}
+
+// A figure as it would be typed: a whole part from `low` up to `high`, up to `places` decimals.
+inline std::string typed(std::mt19937& random, int low, int high, int places) {
+    std::string text = std::to_string(low + pick(random, high - low + 1));
+    const int decimals = pick(random, places + 1);
+    if (decimals > 0) text += ".";
+    for (int i = 0; i < decimals; ++i) text += static_cast<char>('0' + pick(random, 10));
+    return text;
+}
 
 // What the numeric entry field of a program (given by its state type) returns for a
 // text typed and Enter; nothing for an empty text, or when it refuses a key or the figure.

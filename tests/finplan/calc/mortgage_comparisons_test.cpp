@@ -6,14 +6,14 @@
 
 #include "finplan/calc/mortgage_comparisons.h"
 #include "finplan/calc/mortgage_schedule.h"
+#include "cents.h"
 
 namespace {
 
 using finplan::ArithmeticError;
 using finplan::ArithmeticFault;
 using finplan::compareMortgageFigures;
-
-long long cents(double value) { return std::llround(value * 100.0); }
+using finplan_testing::cents;
 
 TEST(ComparisonFigures, RateByAQuarter) {
     const auto comparison = compareMortgageFigures({100000, 10, 25, 2, 0.25f});

@@ -1,10 +1,10 @@
 // The schedule's figures, computed with no console.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <vector>
 
 #include "finplan/calc/mortgage_schedule.h"
+#include "cents.h"
 
 namespace {
 
@@ -14,9 +14,7 @@ using finplan::computeSchedule;
 using finplan::ScheduleKind;
 using finplan::ScheduleLine;
 using finplan::ScheduleLineKind;
-
-// What a picture shows of a figure: whole cents.
-long long cents(double value) { return std::llround(value * 100.0); }
+using finplan_testing::cents;
 
 std::vector<ScheduleLine> linesOf(const finplan::MortgageSchedule& schedule, ScheduleLineKind kind) {
     std::vector<ScheduleLine> picked;
