@@ -124,12 +124,19 @@ public:
         }
         mark_ = seen_.size();
     }
+    // As fast as the terminal takes them, as a terminal pasting does; what the program
+    // writes meanwhile is read, so that it can go on.
     void send(const std::string& bytes) {
         std::size_t done = 0;
         while (done < bytes.size()) {
             const ssize_t n = ::write(master_, bytes.data() + done, bytes.size() - done);
-            if (n > 0) done += static_cast<std::size_t>(n);
-            else drain(10);  // the program is busy; take its output so that it can go on
+            if (n > 0) {
+                done += static_cast<std::size_t>(n);
+                continue;
+            }
+            pollfd both{master_, POLLIN | POLLOUT, 0};
+            ::poll(&both, 1, 1000);
+            if ((both.revents & POLLIN) != 0) drain(0);
         }
     }
     const std::string& seen() const { return seen_; }

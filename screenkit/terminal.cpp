@@ -1,5 +1,6 @@
 #include "screenkit/terminal.h"
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -37,6 +38,14 @@ int runInTerminal(const char* programName, const std::function<int(Console&)>& p
         return 1;
     }
     backend.leave();
+    return status;
+}
+
+int endOfRun(int status) {
+    if (status == 128 + SIGQUIT) {
+        ::signal(SIGQUIT, SIG_DFL);
+        ::raise(SIGQUIT);
+    }
     return status;
 }
 

@@ -13,4 +13,9 @@ namespace screenkit {
 // terminal on every way out. Returns the exit status.
 int runInTerminal(const char* programName, const std::function<int(Console&)>& program);
 
+// The last step of main, once all there is to say has gone to standard error: a run that
+// SIGQUIT stopped (status 128 + SIGQUIT) ends by that signal, as QUIT asks, with a core
+// file where the limits allow one; any other status is returned as it is.
+int endOfRun(int status);
+
 }  // namespace screenkit
