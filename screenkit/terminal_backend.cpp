@@ -289,16 +289,7 @@ bool TerminalBackend::waitUntilWritable() {
         if (ready < 0 && errno != EINTR) return false;
         if ((fds[1].revents & POLLIN) != 0) {
             collectSignals();
-            if (terminateSignal_ != 0) {
-                const int sig = terminateSignal_;
-                terminateSignal_ = 0;
-                throw TerminateRequested{sig};
-            }
-            if (stopRequested_) {
-                stopRequested_ = false;
-                suspend();
-                return false;
-            }
+            if (endOrSuspend()) return false;
         }
         if ((fds[0].revents & (POLLOUT | POLLERR | POLLHUP | POLLNVAL)) != 0) return true;
     }
@@ -319,23 +310,26 @@ void TerminalBackend::collectSignals() {
     }
 }
 
+// A request to end throws; a stop is carried out (true).
+bool TerminalBackend::endOrSuspend() {
+    if (terminateSignal_ != 0) {
+        const int sig = terminateSignal_;
+        terminateSignal_ = 0;
+        throw TerminateRequested{sig};
+    }
+    if (!stopRequested_) return false;
+    stopRequested_ = false;
+    suspend();
+    return true;
+}
+
 void TerminalBackend::serviceSignals() {
     collectSignals();
     for (;;) {
-        if (terminateSignal_ != 0) {
-            const int sig = terminateSignal_;
-            terminateSignal_ = 0;
-            throw TerminateRequested{sig};
-        }
-        if (stopRequested_) {
-            stopRequested_ = false;
-            suspend();
-        } else if (resumed_) {
+        if (endOrSuspend()) continue;
+        if (resumed_) {
             resumed_ = false;
-            sizeChanged_ = true;
-            ::tcsetattr(inputFd_, TCSANOW, &raw_);
-            writeAll(FrameEncoder::EnterSequence);
-            encoder_.invalidate();  // the size check below paints the whole screen
+            takeScreen();
         } else if (sizeChanged_) {
             sizeChanged_ = false;
             checkSize();
@@ -417,7 +411,8 @@ void TerminalBackend::present(const Screen& screen, int cursorRow, int cursorCol
 
 // Ctrl-Z, or a stop signal from outside: give the terminal back and stop. A process group
 // that nobody could continue (the only process of its session) is not stopped by the
-// kernel; either way the program goes on with raw mode and a full repaint.
+// kernel; either way the program goes on at once with raw mode and a full repaint, even
+// when this was called in the middle of writing a frame.
 void TerminalBackend::suspend() {
     leaveScreen();
     ::tcsetattr(inputFd_, TCSANOW, &saved_);
@@ -428,7 +423,18 @@ void TerminalBackend::suspend() {
     ::sigaction(SIGTSTP, &defaults, &ours);
     ::raise(SIGTSTP);  // the stop happens here, if it happens
     ::sigaction(SIGTSTP, &ours, nullptr);
-    resumed_ = true;
+    collectSignals();  // the SIGCONT that continued us, if one did
+    resumed_ = false;
+    takeScreen();
+}
+
+// Raw mode and the alternate screen again after someone else had the terminal; the next
+// size check paints the whole screen.
+void TerminalBackend::takeScreen() {
+    ::tcsetattr(inputFd_, TCSANOW, &raw_);
+    writeAll(FrameEncoder::EnterSequence);
+    encoder_.invalidate();
+    sizeChanged_ = true;
 }
 
 bool TerminalBackend::readInput() {
@@ -448,17 +454,13 @@ bool TerminalBackend::readInput() {
 std::string TerminalBackend::readKey(int timeoutMs) {
     const Clock::time_point start = Clock::now();
     for (;;) {
-        serviceSignals();
-        while (decoder_.hasKey()) {
+        serviceSignals();  // before each key: a stop may come while the last one was served
+        if (decoder_.hasKey()) {
             std::string key = decoder_.takeKey();
-            if (key == "\x0c") {
-                repaintAll();
-            } else if (key == "\x1a") {
-                suspend();
-                serviceSignals();
-            } else if (!tooSmall_) {
-                return key;
-            }
+            if (key == "\x0c") repaintAll();
+            else if (key == "\x1a") suspend();
+            else if (!tooSmall_) return key;
+            continue;
         }
         // Bytes that have arrived are taken before anything held back is shown.
         if ((frameHeld_ || bellHeld_) && !typeahead()) showHeld();
@@ -483,10 +485,9 @@ std::string TerminalBackend::readKey(int timeoutMs) {
     }
 }
 
-void TerminalBackend::bell() {
-    bellHeld_ = true;  // one bell for all the keys waiting
-    if (!typeahead()) showHeld();
-}
+// Rung with the next frame, or before the next wait: the keys still waiting get one
+// bell between them.
+void TerminalBackend::bell() { bellHeld_ = true; }
 
 void TerminalBackend::pause(int milliseconds) {
     // A timed delay shows its frame whatever is typed meanwhile.

@@ -51,6 +51,7 @@ public:
 
 private:
     void collectSignals();
+    bool endOrSuspend();
     void serviceSignals();
     bool waitForDevice(int fd, short events, int timeoutMs);
     void checkSize();
@@ -59,6 +60,7 @@ private:
     void showHeld();
     bool typeahead();
     void suspend();
+    void takeScreen();
     void leaveScreen();
     void writeAll(std::string_view bytes);
     bool waitUntilWritable();

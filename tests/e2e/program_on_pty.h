@@ -43,8 +43,11 @@ struct Colors {
 class ProgramOnPty {
 public:
     // Started in a fresh folder, removed afterwards; or in `folder`, which is kept, so
-    // that a second run finds what the first one saved.
-    explicit ProgramOnPty(const char* binary, const std::filesystem::path& folder = {}) : ownsFolder_(folder.empty()) {
+    // that a second run finds what the first one saved. `inChild` runs in the program's
+    // process just before it starts (to set its environment or limits).
+    explicit ProgramOnPty(const char* binary, const std::filesystem::path& folder = {},
+                          const std::function<void()>& inChild = {})
+        : ownsFolder_(folder.empty()) {
         folder_ = ownsFolder_ ? freshFolder() : folder;
         std::filesystem::create_directories(folder_);
         winsize size{};
@@ -66,6 +69,7 @@ public:
             if (::chdir(folder_.c_str()) != 0 || ::login_tty(slave_) != 0) ::_exit(126);
             ::setenv("TERM", "xterm", 1);
             ::setenv("NESTEGG_PRINTER", (folder_ / "printer.txt").c_str(), 1);
+            if (inChild) inChild();
             ::execl(binary, binary, static_cast<char*>(nullptr));
             ::_exit(127);
         }
@@ -138,6 +142,14 @@ public:
         return waitUntil([&] { return this->row(row).find(part) != std::string::npos; }, limitMs);
     }
 
+    // Both programs open with the title screen; Enter leads to the main menu, whose
+    // title box shows `menuTitle`.
+    bool pastTitle(const std::string& menuTitle) {
+        if (!waitForText(3, "NEST EGG FINANCIAL SUITE")) return false;
+        send("\r");
+        return waitForText(3, menuTitle);
+    }
+
     // One row of the emulated screen as UTF-8, rows counted from 1.
     std::string row(int r) const {
         std::string text;
@@ -165,20 +177,26 @@ public:
         return false;
     }
 
-    // The exit status once the program ended (as waitpid gives it), reading its last output.
-    std::optional<int> waitForExit(int limitMs = 10000) {
+    // The exit status once the program ended (as waitpid gives it), reading its last output;
+    // with `reading` false, a terminal that has stopped reading: nothing is read meanwhile.
+    std::optional<int> waitForExit(int limitMs = 10000, bool reading = true) {
         const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(limitMs);
         for (;;) {
             int status = 0;
             if (::waitpid(pid_, &status, WNOHANG) == pid_) {
                 exited_ = true;
+                endedAt_ = Clock::now();
                 for (int i = 0; i < 5; ++i) pump(20);
                 return status;
             }
             if (Clock::now() >= deadline) return std::nullopt;
-            pump(50);
+            if (reading) pump(50);
+            else ::usleep(1000);
         }
     }
+
+    // When waitForExit saw the program end.
+    Clock::time_point endedAt() const { return endedAt_; }
 
     // Reads output until the program has been quiet for a moment, so that what follows
     // is not mixed into the middle of a frame.
@@ -215,6 +233,7 @@ private:
     int slave_ = -1;
     pid_t pid_ = -1;
     bool exited_ = false;
+    Clock::time_point endedAt_{};
     std::string carry_;
     std::string output_;
     VTerm* vt_ = nullptr;
