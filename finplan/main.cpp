@@ -26,6 +26,5 @@ int main(int argc, char** argv) {
         }
     });
     // Said only now, with the terminal back, so that it stays visible.
-    if (!rescueMessage.empty()) std::fputs(rescueMessage.c_str(), stderr);
-    return screenkit::endOfRun(status);
+    return screenkit::endOfRun(status, rescueMessage);
 }

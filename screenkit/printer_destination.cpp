@@ -138,15 +138,25 @@ void PrinterDestination::write(std::string_view bytes) {
         else openDevice();
     }
     std::size_t done = 0;
+    Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(patienceMs_);
+    int recheckMs = 0;
     while (done < bytes.size()) {
         const ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
         if (n > 0) {
             done += static_cast<std::size_t>(n);
+            deadline = Clock::now() + std::chrono::milliseconds(patienceMs_);
+            recheckMs = 0;
             continue;
         }
         if (n < 0 && errno == EINTR) continue;
-        // A full pipe or a busy device: wait for room, as long as the patience lasts.
-        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && wait(fd_, POLLOUT, patienceMs_)) continue;
+        // A full pipe or a busy device: wait for room, as long as the patience lasts. A
+        // device that cannot be polled says it has room at once: pause a little each time.
+        const int left = millisecondsUntil(deadline);
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && left > 0) {
+            if (recheckMs > 0) wait(-1, 0, std::min(recheckMs, left));
+            recheckMs = std::clamp(recheckMs * 2, FirstRecheckMs, LongestRecheckMs);
+            if (wait(fd_, POLLOUT, millisecondsUntil(deadline))) continue;
+        }
         release();  // EPIPE: the spooler is gone; or a device that takes nothing
         throw PrinterFailure{};
     }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <string_view>
 
 #include "screenkit/console.h"
 
@@ -13,9 +14,10 @@ namespace screenkit {
 // terminal on every way out. Returns the exit status.
 int runInTerminal(const char* programName, const std::function<int(Console&)>& program);
 
-// The last step of main, once all there is to say has gone to standard error: a run that
-// SIGQUIT stopped (status 128 + SIGQUIT) ends by that signal, as QUIT asks, with a core
-// file where the limits allow one; any other status is returned as it is.
-int endOfRun(int status);
+// The last step of main, with the terminal given back: says `lastWords` (if any) on
+// standard error, never waiting long for a terminal that has stopped reading, and returns
+// the status; a run that SIGQUIT stopped (status 128 + SIGQUIT) ends by that signal
+// instead, as QUIT asks, with a core file where the limits allow one.
+int endOfRun(int status, std::string_view lastWords);
 
 }  // namespace screenkit

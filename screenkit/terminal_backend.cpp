@@ -28,6 +28,7 @@ struct SignalLink {
     std::atomic<int> terminalFd{-1};  // output; -1 while nothing needs restoring
     std::atomic<int> termiosFd{-1};
     std::atomic<bool> midFrame{false};  // a frame is being written: the terminal may be inside a sequence
+    std::atomic<int> sharedFlags{-1};   // the shell's flags of the terminal, when we had to change them
     termios saved{};
 };
 SignalLink signalLink;
@@ -62,8 +63,8 @@ void writeQuietly(int fd, const char* data, std::size_t size) {
     }
 }
 
-// Only tcflush(), write() and tcsetattr(): all safe inside a signal handler. The terminal
-// is written without blocking, so a terminal that takes nothing cannot hold this up.
+// Only tcflush(), write(), fcntl() and tcsetattr(): all safe inside a signal handler. The
+// terminal is written without blocking, so a terminal that takes nothing cannot hold this up.
 void emergencyRestore() {
     const int fd = signalLink.terminalFd.load();
     if (fd < 0) return;
@@ -72,6 +73,8 @@ void emergencyRestore() {
         writeQuietly(fd, &Cancel, 1);
     }
     writeQuietly(fd, FrameEncoder::LeaveSequence.data(), FrameEncoder::LeaveSequence.size());
+    const int flags = signalLink.sharedFlags.load();
+    if (flags >= 0) ::fcntl(fd, F_SETFL, flags);
     const int termiosFd = signalLink.termiosFd.load();
     if (termiosFd >= 0) ::tcsetattr(termiosFd, TCSANOW, &signalLink.saved);
 }
@@ -194,7 +197,11 @@ void TerminalBackend::enter() {
         writeFd_ = outputFd_;
         const int flags = ::fcntl(outputFd_, F_GETFL);
         if (flags < 0 || ::fcntl(outputFd_, F_SETFL, flags | O_NONBLOCK) != 0) fail("fcntl");
-        undo_.push_back([this, flags] { ::fcntl(outputFd_, F_SETFL, flags); });
+        signalLink.sharedFlags = flags;
+        undo_.push_back([this, flags] {
+            signalLink.sharedFlags = -1;
+            ::fcntl(outputFd_, F_SETFL, flags);
+        });
     }
 
     writeAll(FrameEncoder::EnterSequence);

@@ -20,6 +20,7 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <string>
@@ -193,6 +194,47 @@ public:
             if (reading) pump(50);
             else ::usleep(1000);
         }
+    }
+
+    // Bytes the program wrote that have not been read yet.
+    int unread() const {
+        int n = 0;
+        ::ioctl(master_, FIONREAD, &n);
+        return n;
+    }
+    // A terminal paused from its side (as with Scroll Lock): while paused it takes no byte
+    // at all, so a frame being written stays cut off however the program is scheduled.
+    void pauseOutput(bool paused) const { ::tcflow(slave_, paused ? TCOOFF : TCOON); }
+
+    // Every byte the program has written so far, to the terminal or elsewhere.
+    long written() const {
+        std::ifstream in("/proc/" + std::to_string(pid_) + "/io");
+        std::string line;
+        while (std::getline(in, line))
+            if (line.rfind("wchar:", 0) == 0) return std::stol(line.substr(6));
+        return -1;
+    }
+    // Waits, reading nothing, until the program has written at least `atLeast` bytes
+    // since `mark` (written()), filled the terminal (the 4 KB the reading side holds are
+    // full, so nothing more can move) and sleeps in a poll without writing any more: with
+    // work still to do, that is the wait for the terminal to take the rest of a frame.
+    bool waitUntilBlockedWriting(long mark, long atLeast, int limitMs = 10000) const {
+        const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(limitMs);
+        int calm = 0;
+        long last = -1;
+        while (Clock::now() < deadline) {
+            ::usleep(50000);
+            std::ifstream in("/proc/" + std::to_string(pid_) + "/wchan");
+            std::string waitingIn;
+            in >> waitingIn;
+            const long now = written();
+            const bool stuck = now - mark >= atLeast && now == last && unread() >= 4095 &&
+                               waitingIn.find("poll") != std::string::npos;
+            calm = stuck ? calm + 1 : 0;
+            last = now;
+            if (calm >= 3) return true;
+        }
+        return false;
     }
 
     // When waitForExit saw the program end.

@@ -90,12 +90,16 @@ TEST(EndToEndStalledTerminal, StopWhileAFrameIsCutOffCancelsItAndRepaintsWhole) 
     program.settle();
     const std::size_t before = program.output().size();
 
+    const long mark = program.written();
     program.send(std::string(40, '\x0c'));  // repaints until the terminal is full
-    ::usleep(300000);
+    ASSERT_TRUE(program.waitUntilBlockedWriting(mark, 8192));
+    program.pauseOutput(true);  // and from here not one byte more: a frame stays cut off
+    ::usleep(100000);
     // Here nobody could continue the program, so the kernel does not stop it: it leaves
     // the screen, finds itself running and takes the screen again.
     ::kill(program.pid(), SIGTSTP);
-    ::usleep(300000);
+    ::usleep(50000);
+    program.pauseOutput(false);
     program.settle();
 
     const std::string out = program.output().substr(before);

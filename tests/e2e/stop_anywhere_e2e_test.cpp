@@ -130,16 +130,27 @@ TEST(EndToEndStopAnywhere, TerminalThatStopsReading) {
     unsavedPortfolio(program);
     program.settle();
     // Each Ctrl-L paints the whole screen again: far more than the terminal holds.
+    const long mark = program.written();
     program.send(std::string(200, '\x0c'));
-    ::usleep(300000);
-    const std::optional<int> status = stopAndTime(program, SIGTERM, "terminal that stopped reading", false);
+    ASSERT_TRUE(program.waitUntilBlockedWriting(mark, 8192));
+    program.pauseOutput(true);  // and from here not one byte more: a frame stays cut off
+    ::usleep(100000);
+    const Clock::time_point sent = Clock::now();
+    ::kill(program.pid(), SIGTERM);
+    ::usleep(50000);
+    program.pauseOutput(false);  // it could take bytes again, but still nobody reads
+    const std::optional<int> status = program.waitForExit(20000, false);
+    std::printf("[ stopped  ] terminal that stopped reading: ended %lld ms after the signal\n",
+                static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                           (status ? program.endedAt() : Clock::now()) - sent).count()));
     expectEndedBy(status, SIGTERM);
     program.settle();
     // The cut frame was cancelled before the leave sequence, which came last.
     const std::string& out = program.output();
     const std::string leave = std::string("\x18") + std::string(screenkit::FrameEncoder::LeaveSequence);
     ASSERT_GE(out.size(), leave.size());
-    EXPECT_NE(out.find(leave, out.size() > 200 ? out.size() - 200 : 0), std::string::npos);
+    EXPECT_NE(out.find(leave, out.size() > 200 ? out.size() - 200 : 0), std::string::npos)
+        << ::testing::PrintToString(out.substr(out.size() > 300 ? out.size() - 300 : 0));
     EXPECT_LT(out.size(), 200u * 2000u) << "the frames the terminal never took were dropped";
     expectTerminalBackAndRescued(program, SIGTERM);
 }

@@ -155,12 +155,14 @@ TEST_F(TerminalWaits, StopRequestReachesEveryPrinterWait) {
 
 TEST_F(TerminalWaits, TerminalThatTakesNothingStillEndsOnTerm) {
     start("/dev/null");
-    terminateSoon();
-    // Whole screens, each different from the last, until the terminal is full.
-    EXPECT_EQ(stoppedBy([&] {
-                  for (int frame = 0; frame < 10000; ++frame) backend->present(screenOf(frame % 2 ? 'A' : 'B'), 1, 1, false);
-              }),
-              SIGTERM);
+    ::tcflow(terminal.slave, TCOOFF);  // paused from the terminal's side: not one byte goes out
+    stopper = std::thread([this] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        ::kill(::getpid(), SIGTERM);
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        ::tcflow(terminal.slave, TCOON);
+    });
+    EXPECT_EQ(stoppedBy([&] { backend->present(screenOf('A'), 1, 1, false); }), SIGTERM);
     backend->leave();
     const termios mode = [&] {
         termios t{};
@@ -168,11 +170,8 @@ TEST_F(TerminalWaits, TerminalThatTakesNothingStillEndsOnTerm) {
         return t;
     }();
     EXPECT_NE(mode.c_lflag & ICANON, 0u);
-    // The frame cut off is cancelled, the leave sequence is the last thing sent.
-    const std::string out = terminal.read();
-    const std::string leave = "\x18" + std::string(screenkit::FrameEncoder::LeaveSequence);
-    ASSERT_GE(out.size(), leave.size());
-    EXPECT_EQ(out.substr(out.size() - leave.size()), leave);
+    // The frame cut off (here before its first byte) is cancelled, then the screen left.
+    EXPECT_EQ(terminal.read(), "\x18" + std::string(screenkit::FrameEncoder::LeaveSequence));
 }
 
 TEST_F(TerminalWaits, TypedKeysHoldFramesAndBellsBack) {
