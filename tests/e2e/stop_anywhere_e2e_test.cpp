@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <optional>
@@ -73,11 +74,13 @@ void expectTerminalBackAndRescued(ProgramOnPty& program, int sig) {
     EXPECT_EQ(portfolio->recordsHeld(), 43);
 }
 
-// Sends the signal and waits for the end, reading the terminal meanwhile or not; the
-// time it took is printed for the record (the limit only keeps a failure from hanging).
-std::optional<int> stopAndTime(ProgramOnPty& program, int sig, const char* what, bool reading = true) {
+// Sends the signal, does `meanwhile`, and waits for the end, reading the terminal or not;
+// the time it took is printed for the record (the limit only keeps a failure from hanging).
+std::optional<int> stopAndTime(ProgramOnPty& program, int sig, const char* what, bool reading = true,
+                               const std::function<void()>& meanwhile = {}) {
     const Clock::time_point sent = Clock::now();
     ::kill(program.pid(), sig);
+    if (meanwhile) meanwhile();
     const std::optional<int> status = program.waitForExit(20000, reading);
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>((status ? program.endedAt() : Clock::now()) - sent).count();
     std::printf("[ stopped  ] %s: %s ended %lld ms after the signal\n", what, ::strsignal(sig),
@@ -108,20 +111,15 @@ TEST(EndToEndStopAnywhere, SpoolerThatNeverEnds) {
 }
 
 TEST(EndToEndStopAnywhere, FifoPrinterWithoutReader) {
-    const fs::path folder = ProgramOnPty::freshFolder();
-    fs::create_directories(folder);
-    ASSERT_EQ(::mkfifo((folder / "lp").c_str(), 0600), 0);
-    {
-        ProgramOnPty program(FUNDBOOK_BINARY, folder, [] { ::setenv("NESTEGG_PRINTER", "lp", 1); });
-        ASSERT_TRUE(program.started());
-        unsavedPortfolio(program);
-        printFundReport(program);
-        program.settle();  // the report's first line waits for the printer to open
-        const std::optional<int> status = stopAndTime(program, SIGHUP, "FIFO printer without reader");
-        expectEndedBy(status, SIGHUP);
-        expectTerminalBackAndRescued(program, SIGHUP);
-    }
-    fs::remove_all(folder);
+    ProgramOnPty program(FUNDBOOK_BINARY, {}, [] { ::setenv("NESTEGG_PRINTER", "lp", 1); });
+    ASSERT_TRUE(program.started());
+    ASSERT_EQ(::mkfifo((program.folder() / "lp").c_str(), 0600), 0);
+    unsavedPortfolio(program);
+    printFundReport(program);
+    program.settle();  // the report's first line waits for the printer to open
+    const std::optional<int> status = stopAndTime(program, SIGHUP, "FIFO printer without reader");
+    expectEndedBy(status, SIGHUP);
+    expectTerminalBackAndRescued(program, SIGHUP);
 }
 
 TEST(EndToEndStopAnywhere, TerminalThatStopsReading) {
@@ -135,14 +133,10 @@ TEST(EndToEndStopAnywhere, TerminalThatStopsReading) {
     ASSERT_TRUE(program.waitUntilBlockedWriting(mark, 8192));
     program.pauseOutput(true);  // and from here not one byte more: a frame stays cut off
     ::usleep(100000);
-    const Clock::time_point sent = Clock::now();
-    ::kill(program.pid(), SIGTERM);
-    ::usleep(50000);
-    program.pauseOutput(false);  // it could take bytes again, but still nobody reads
-    const std::optional<int> status = program.waitForExit(20000, false);
-    std::printf("[ stopped  ] terminal that stopped reading: ended %lld ms after the signal\n",
-                static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                           (status ? program.endedAt() : Clock::now()) - sent).count()));
+    const std::optional<int> status = stopAndTime(program, SIGTERM, "terminal that stopped reading", false, [&] {
+        ::usleep(50000);
+        program.pauseOutput(false);  // it could take bytes again, but still nobody reads
+    });
     expectEndedBy(status, SIGTERM);
     program.settle();
     // The cut frame was cancelled before the leave sequence, which came last.
