@@ -24,6 +24,5 @@ int main(int argc, char** argv) {
         }
     });
     // Said only now, with the terminal back, so that it stays visible.
-    if (!rescueMessage.empty()) std::fputs(rescueMessage.c_str(), stderr);
-    return status;
+    return screenkit::endOfRun(status, rescueMessage);
 }

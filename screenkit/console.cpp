@@ -5,12 +5,11 @@
 namespace screenkit {
 
 namespace {
-// A key wakes the wait at once, so these only bound how often an idle screen wakes:
-// briefly at first, then rarely once nobody has typed for a while.
-constexpr int InkeyWaitMs = 20;
-constexpr int IdleInkeyWaitMs = 250;
-constexpr int BriefWaitsBeforeIdle = 10;
-constexpr int WaitKeyWaitMs = 500;
+// inkey answers at once for its first calls in a row that find no key; a program that
+// keeps asking is only waiting for a key, so from then on inkey blocks until one comes
+// (or a signal or a resize is served): a screen at rest makes no system call at all.
+constexpr int PollsBeforeBlocking = 3;
+constexpr int UntilAKeyComes = -1;
 constexpr std::size_t MaxLineLength = 255;
 }  // namespace
 
@@ -105,7 +104,7 @@ void Console::pause(int milliseconds) {
 
 std::string Console::inkey() {
     present();
-    std::string key = backend_.readKey(emptyInkeys_ < BriefWaitsBeforeIdle ? InkeyWaitMs : IdleInkeyWaitMs);
+    std::string key = backend_.readKey(emptyInkeys_ < PollsBeforeBlocking ? 0 : UntilAKeyComes);
     emptyInkeys_ = key.empty() ? emptyInkeys_ + 1 : 0;
     return key;
 }
@@ -113,7 +112,7 @@ std::string Console::inkey() {
 std::string Console::waitKey() {
     for (;;) {
         present();
-        std::string key = backend_.readKey(WaitKeyWaitMs);
+        std::string key = backend_.readKey(UntilAKeyComes);
         // An extended key's scan code is not kept for the next read.
         if (!key.empty()) return key.substr(0, 1);
     }

@@ -60,8 +60,9 @@ inline std::string function(int n) { return extended(58 + n); }  // F1 = 59 ... 
 // Thrown by a backend when the printer destination cannot be opened or written.
 struct PrinterFailure {};
 
-// Thrown out of a key wait when the program has been told to stop (SIGTERM, SIGHUP,
-// SIGINT from outside): the main program gives the terminal back and ends.
+// Thrown out of a wait (for a key, for the terminal, for the printer) when the program
+// has been told to stop (SIGTERM, SIGHUP, SIGINT and the like from outside): the main
+// program writes its rescue copy, gives the terminal back and ends.
 struct TerminateRequested {
     int signal;
 };
@@ -69,7 +70,8 @@ struct TerminateRequested {
 class ConsoleBackend {
 public:
     virtual ~ConsoleBackend() = default;
-    // Waits up to timeoutMs for a key and returns it in the key form above, "" when none came.
+    // Waits up to timeoutMs for a key (a negative time: until one comes) and returns it in
+    // the key form above, "" when none came.
     virtual std::string readKey(int timeoutMs) = 0;
     // Shows the screen; only what changed since the last call needs to be sent.
     virtual void present(const Screen& screen, int cursorRow, int cursorColumn, bool cursorVisible) = 0;

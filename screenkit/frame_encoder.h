@@ -17,6 +17,10 @@ public:
     static constexpr std::string_view EnterSequence = "\x1b[?1049h\x1b[?25l";
     // Colours reset, cursor shown, alternate screen off.
     static constexpr std::string_view LeaveSequence = "\x1b[0m\x1b[?25h\x1b[?1049l";
+    // Sent before leaving when a frame was cut off: CAN ends any escape sequence the
+    // terminal is in the middle of, and ESC ( B takes back the ASCII set that a cut 7-bit
+    // frame may have left on line drawing.
+    static constexpr std::string_view CancelSequence = "\x18\x1b(B";
 
     // How characters reach the terminal: UTF-8, or 7-bit bytes with box lines from the
     // DEC line-drawing set (a terminal whose character set is not UTF-8).

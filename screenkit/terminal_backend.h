@@ -30,9 +30,14 @@ public:
     // whatever was already done is undone by leave() or the destructor.
     void enter(const TerminalSetUp& setUp = {});
     // Gives the terminal back: the steps of enter() undone in reverse. Safe to repeat.
+    // Never waits long: a terminal that takes no bytes loses what it was still to get.
     void leave();
 
+    // Every wait here (for a key, for the terminal to take a frame, for the printer)
+    // also watches the signals: a stop request throws TerminateRequested out of it.
     std::string readKey(int timeoutMs) override;
+    // While typed keys are waiting, frames and bells are held back until they are all
+    // taken: the screen then shows their combined effect once.
     void present(const Screen& screen, int cursorRow, int cursorColumn, bool cursorVisible) override;
     void bell() override;
     void printerWrite(std::string_view bytes) override;
@@ -46,16 +51,26 @@ public:
     static constexpr int MinimumRows = ScreenRows;
 
 private:
-    void serviceSignals(bool mayThrow);
+    void collectSignals();
+    bool endOrSuspend();
+    void serviceSignals();
+    bool waitForDevice(int fd, short events, int timeoutMs);
     void checkSize();
     void repaintAll();
     void drawLatest();
+    void showHeld();
+    bool typeahead();
     void suspend();
+    void takeScreen();
+    void leaveScreen();
     void writeAll(std::string_view bytes);
+    bool waitUntilWritable();
+    bool writeWithin(std::string_view bytes, int milliseconds);
     bool readInput();
 
     int inputFd_;
     int outputFd_;
+    int writeFd_ = -1;  // the terminal written without blocking (outputFd_ itself, or opened again)
     PrinterDestination printer_;
     int wakeRead_ = -1;
     int wakeWrite_ = -1;
@@ -67,13 +82,17 @@ private:
     KeyDecoder decoder_;
     FrameEncoder encoder_;
     std::string frame_;
+    std::string unsent_;  // the rest of a frame that the terminal has not taken yet
     Screen latest_;
     int latestRow_ = 1;
     int latestColumn_ = 1;
     bool latestCursorVisible_ = false;
     bool haveFrame_ = false;
+    bool frameHeld_ = false;
+    bool bellHeld_ = false;
 
     int terminateSignal_ = 0;
+    bool stopRequested_ = false;
     bool sizeChanged_ = true;  // the size is checked before the first frame
     bool resumed_ = false;
     bool tooSmall_ = false;

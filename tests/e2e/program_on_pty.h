@@ -20,6 +20,7 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <string>
@@ -44,8 +45,12 @@ class ProgramOnPty {
 public:
     // Started in a fresh folder, removed afterwards; or in `folder`, which is kept, so
     // that a second run finds what the first one saved. The locale names the character
-    // set the program speaks, whatever the tests run in.
-    explicit ProgramOnPty(const char* binary, const std::filesystem::path& folder = {}, const char* locale = "C.UTF-8")
+    // set the program speaks, whatever the tests run in. `inChild` runs in the program's
+    // process just before it starts (to set its environment or limits).
+    ProgramOnPty(const char* binary, const std::filesystem::path& folder, const std::function<void()>& inChild)
+        : ProgramOnPty(binary, folder, "C.UTF-8", inChild) {}
+    explicit ProgramOnPty(const char* binary, const std::filesystem::path& folder = {}, const char* locale = "C.UTF-8",
+                          const std::function<void()>& inChild = {})
         : ownsFolder_(folder.empty()) {
         folder_ = ownsFolder_ ? freshFolder() : folder;
         std::filesystem::create_directories(folder_);
@@ -71,6 +76,7 @@ public:
             ::unsetenv("LC_CTYPE");
             ::setenv("LANG", locale, 1);
             ::setenv("NESTEGG_PRINTER", (folder_ / "printer.txt").c_str(), 1);
+            if (inChild) inChild();
             ::execl(binary, binary, static_cast<char*>(nullptr));
             ::_exit(127);
         }
@@ -143,6 +149,14 @@ public:
         return waitUntil([&] { return this->row(row).find(part) != std::string::npos; }, limitMs);
     }
 
+    // Both programs open with the title screen; Enter leads to the main menu, whose
+    // title box shows `menuTitle`.
+    bool pastTitle(const std::string& menuTitle) {
+        if (!waitForText(3, "NEST EGG FINANCIAL SUITE")) return false;
+        send("\r");
+        return waitForText(3, menuTitle);
+    }
+
     // One row of the emulated screen as UTF-8, rows counted from 1.
     std::string row(int r) const {
         std::string text;
@@ -176,20 +190,67 @@ public:
         return false;
     }
 
-    // The exit status once the program ended (as waitpid gives it), reading its last output.
-    std::optional<int> waitForExit(int limitMs = 10000) {
+    // The exit status once the program ended (as waitpid gives it), reading its last output;
+    // with `reading` false, a terminal that has stopped reading: nothing is read meanwhile.
+    std::optional<int> waitForExit(int limitMs = 10000, bool reading = true) {
         const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(limitMs);
         for (;;) {
             int status = 0;
             if (::waitpid(pid_, &status, WNOHANG) == pid_) {
                 exited_ = true;
+                endedAt_ = Clock::now();
                 for (int i = 0; i < 5; ++i) pump(20);
                 return status;
             }
             if (Clock::now() >= deadline) return std::nullopt;
-            pump(50);
+            if (reading) pump(50);
+            else ::usleep(1000);
         }
     }
+
+    // Bytes the program wrote that have not been read yet.
+    int unread() const {
+        int n = 0;
+        ::ioctl(master_, FIONREAD, &n);
+        return n;
+    }
+    // A terminal paused from its side (as with Scroll Lock): while paused it takes no byte
+    // at all, so a frame being written stays cut off however the program is scheduled.
+    void pauseOutput(bool paused) const { ::tcflow(slave_, paused ? TCOOFF : TCOON); }
+
+    // Every byte the program has written so far, to the terminal or elsewhere.
+    long written() const {
+        std::ifstream in("/proc/" + std::to_string(pid_) + "/io");
+        std::string line;
+        while (std::getline(in, line))
+            if (line.rfind("wchar:", 0) == 0) return std::stol(line.substr(6));
+        return -1;
+    }
+    // Waits, reading nothing, until the program has written at least `atLeast` bytes
+    // since `mark` (written()), filled the terminal (the 4 KB the reading side holds are
+    // full, so nothing more can move) and sleeps in a poll without writing any more: with
+    // work still to do, that is the wait for the terminal to take the rest of a frame.
+    bool waitUntilBlockedWriting(long mark, long atLeast, int limitMs = 10000) const {
+        const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(limitMs);
+        int calm = 0;
+        long last = -1;
+        while (Clock::now() < deadline) {
+            ::usleep(50000);
+            std::ifstream in("/proc/" + std::to_string(pid_) + "/wchan");
+            std::string waitingIn;
+            in >> waitingIn;
+            const long now = written();
+            const bool stuck = now - mark >= atLeast && now == last && unread() >= 4095 &&
+                               waitingIn.find("poll") != std::string::npos;
+            calm = stuck ? calm + 1 : 0;
+            last = now;
+            if (calm >= 3) return true;
+        }
+        return false;
+    }
+
+    // When waitForExit saw the program end.
+    Clock::time_point endedAt() const { return endedAt_; }
 
     // Reads output until the program has been quiet for a moment, so that what follows
     // is not mixed into the middle of a frame.
@@ -226,6 +287,7 @@ private:
     int slave_ = -1;
     pid_t pid_ = -1;
     bool exited_ = false;
+    Clock::time_point endedAt_{};
     std::string carry_;
     std::string output_;
     VTerm* vt_ = nullptr;

@@ -1,6 +1,9 @@
 #include "screenkit/printer_destination.h"
 
+#include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -8,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "screenkit/console.h"
 
@@ -104,6 +108,64 @@ TEST_F(PrinterDestinationTest, FailuresThrow) {
     recovering.write("ok\r\n");
     recovering.endJob();
     EXPECT_EQ(contents(file), "ok\r\n");
+}
+
+TEST_F(PrinterDestinationTest, FifoOpensWhenItsReaderComes) {
+    const fs::path fifo = folder / "lp";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    // Nobody reads: after the patience the printer does not answer.
+    PrinterDestination unread(fifo.string(), 200);
+    EXPECT_THROW(unread.write("x\r\n"), PrinterFailure);
+
+    // A reader that comes a moment later gets the job.
+    std::string received;
+    std::thread reader([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        received = contents(fifo);
+    });
+    PrinterDestination printer(fifo.string(), 5000);
+    printer.write("Fund \xb3 1\r\n");
+    printer.endJob();
+    reader.join();
+    EXPECT_EQ(received, "Fund \xb3 1\r\n");
+}
+
+TEST_F(PrinterDestinationTest, HungSpoolerIsLeftRunningAndCountsAsNotAnswering) {
+    const struct {
+        const char* what;
+        const char* script;
+        std::size_t bytes;
+    } cases[] = {
+        {"reads nothing", "exec sleep 60", 1 << 20},                // the pipe fills
+        {"never ends", "cat >/dev/null; exec sleep 60", 100},       // takes the job, never ends
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path pidFile = folder / "spooler.pid";
+        PrinterDestination printer("|echo $$ > '" + pidFile.string() + "'; " + c.script, 200);
+        // Each wait goes through the wait given, which sees how long it may last.
+        int waits = 0;
+        printer.setWait([&](int fd, short events, int timeoutMs) {
+            ++waits;
+            EXPECT_LE(timeoutMs, 200);
+            pollfd device{fd, events, 0};
+            return ::poll(&device, 1, timeoutMs) > 0;
+        });
+        bool failed = false;
+        try {
+            printer.write(std::string(c.bytes, 'x'));
+            printer.endJob();
+        } catch (const PrinterFailure&) {
+            failed = true;
+        }
+        EXPECT_TRUE(failed);
+        EXPECT_GT(waits, 0);
+        pid_t pid = 0;
+        std::ifstream(pidFile) >> pid;
+        ASSERT_GT(pid, 0);
+        EXPECT_EQ(::kill(pid, 0), 0) << "left running, not waited for";
+        ::kill(pid, SIGKILL);
+    }
 }
 
 }  // namespace
