@@ -57,17 +57,8 @@ void requireEntries(bool missing, const char* entries) {
     if (missing) throw UsageError(std::string("there must be numbers other than 0 in ") + entries);
 }
 
-const char* faultName(ArithmeticFault fault) {
-    switch (fault) {
-        case ArithmeticFault::DivisionByZero: return "division by zero";
-        case ArithmeticFault::NegativeBase: return "negative base under a real power";
-        case ArithmeticFault::Overflow: break;
-    }
-    return "overflow";
-}
-
 [[noreturn]] void arithmeticFailure(ArithmeticFault fault, const std::string& where) {
-    throw CommandFailure("arithmetic error (" + std::string(faultName(fault)) + ") at " + where);
+    throw CommandFailure("arithmetic error (" + std::string(screenkit::faultName(fault)) + ") at " + where);
 }
 
 // "year 12"; a table's row past what a single counts ends it as it ends the screen's.
@@ -316,7 +307,7 @@ std::string netWorthCommand(const CommandArguments& args) {
     const NetWorthSheet sheet = readSheet(file);
     const NetWorthStatement statement = computeNetWorthStatement(sheet);
     if (statement.error) {
-        throw CommandFailure(file + ": arithmetic error (" + faultName(statement.error->fault) + ") at " +
+        throw CommandFailure(file + ": arithmetic error (" + screenkit::faultName(statement.error->fault) + ") at " +
                              statementErrorPlace(sheet, *statement.error));
     }
     if (args.csv) return statementCsv(statement);

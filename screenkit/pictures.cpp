@@ -126,9 +126,12 @@ std::string formatPicture(std::string_view picture, std::span<const PictureValue
 }
 
 std::string plainDecimal(double value, int decimals) {
-    // A field wide enough for any double, so the picture's own rounding is all that acts.
+    // A field just wide enough for the value's integer digits, its sign and a carry from
+    // rounding, so that the picture's own rounding is all that acts.
+    int exponent = 0;
+    std::frexp(value, &exponent);  // |value| < 2^exponent
     NumericField field;
-    field.positions = 320;
+    field.positions = (exponent > 0 ? static_cast<int>(exponent * 0.30103) + 1 : 1) + 2;
     field.decimals = decimals;
     field.point = decimals > 0;
     std::string text;

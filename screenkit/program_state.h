@@ -78,10 +78,6 @@ T checkFinite(ProgramState& state, T value) {
     return value;
 }
 
-// A single counts whole numbers only up to 2^24: a year loop on a single counter that
-// got there would never end, so a term that long is an arithmetic error.
-constexpr float LastCountableYear = 16777216.0f;
-
 // Sets the error place for the steps of one dialog stage and restores it after.
 class ErrorPlaceScope {
 public:

@@ -6,13 +6,11 @@
 #include <cmath>
 #include <optional>
 
+#include "screenkit/arithmetic_fault.h"
+
 namespace finplan {
 
-enum class ArithmeticFault {
-    Overflow,        // a figure too large, or a count past what a single can count
-    DivisionByZero,  // a divisor of 0
-    NegativeBase,    // a negative base under a real (not whole) power
-};
+using screenkit::ArithmeticFault;
 
 struct ArithmeticError {
     ArithmeticFault fault = ArithmeticFault::Overflow;

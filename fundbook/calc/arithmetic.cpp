@@ -4,10 +4,6 @@
 
 namespace fundbook::calc {
 
-const char* faultName(ArithmeticFault fault) {
-    return fault == ArithmeticFault::Overflow ? "overflow" : "division by zero";
-}
-
 float stored(double value) {
     const auto single = static_cast<float>(value);
     if (!std::isfinite(single)) throw ArithmeticStop{ArithmeticFault::Overflow};

@@ -6,12 +6,13 @@
 
 #include <optional>
 
+#include "screenkit/arithmetic_fault.h"
+
 namespace fundbook::calc {
 
-enum class ArithmeticFault { Overflow, DivisionByZero };
-
-// "overflow" or "division by zero", for messages.
-const char* faultName(ArithmeticFault fault);
+// Only Overflow and DivisionByZero arise here: no figure is raised to a real power.
+using screenkit::ArithmeticFault;
+using screenkit::faultName;
 
 // A figure, or the fault that stopped it.
 template <typename T>
