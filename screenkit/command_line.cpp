@@ -218,9 +218,4 @@ std::optional<int> handleCommandLine(int argc, const char* const* argv, const Co
     return status;
 }
 
-std::optional<int> handleCommandLine(int argc, const char* const* argv, const char* programName,
-                                     const char* description) {
-    return handleCommandLine(argc, argv, CommandLineProgram{programName, description, {}});
-}
-
 }  // namespace screenkit

@@ -107,9 +107,6 @@ struct CommandLineProgram {
 // Nothing when there is no argument (the full-screen program starts); otherwise the
 // status to exit with, once standard output and standard error are written.
 std::optional<int> handleCommandLine(int argc, const char* const* argv, const CommandLineProgram& program);
-// A program without commands: only --help and --version.
-std::optional<int> handleCommandLine(int argc, const char* const* argv, const char* programName,
-                                     const char* description);
 
 // The arguments after the program's name (at least one), with the output gathered
 // into `out` and `err`; returns the exit status.
