@@ -247,17 +247,26 @@ TEST(EndToEndFiles, TwoCopiesSavingOneNameAskBeforeReplacingTheOthersSave) {
     ASSERT_EQ(readBytes(folder.path / "SAMPLE.FLD"), theirs);
 
     const std::string question = "File changed on disk since loaded or saved. Replace it Y)es or <ENTER>";
+    // The menu's frame may arrive in pieces: until its last rows are in, the dialog's
+    // rows of the round before would pass for those of the next.
+    const auto backAtTheMenu = [&] {
+        return first.waitUntil([&] {
+            return first.row(3).find("FUND MANAGEMENT") != std::string::npos &&
+                   first.row(15).find("Save under current filename") == std::string::npos &&
+                   first.row(17).find(question) == std::string::npos;
+        });
+    };
     for (const char answer : {'n', 'y'}) {
         answerYesToTheCurrentName(first, "SAMPLE");
         ASSERT_TRUE(first.waitForText(17, question)) << first.dump();
         first.send(std::string(1, answer));
-        ASSERT_TRUE(first.waitForText(3, "FUND MANAGEMENT")) << first.dump();
+        ASSERT_TRUE(backAtTheMenu()) << first.dump();
         EXPECT_EQ(readBytes(folder.path / "SAMPLE.FLD"), answer == 'y' ? mine : theirs) << answer;
         EXPECT_EQ(namesIn(folder.path), (std::set<std::string>{"SAMPLE.FLD", "OTHER.FLD"}));
     }
     // Saved by this copy now: no question.
     answerYesToTheCurrentName(first, "SAMPLE");
-    ASSERT_TRUE(first.waitForText(3, "FUND MANAGEMENT")) << first.dump();
+    ASSERT_TRUE(backAtTheMenu()) << first.dump();
     EXPECT_EQ(readBytes(folder.path / "SAMPLE.FLD"), mine);
 }
 
