@@ -15,8 +15,6 @@ constexpr std::array<int, 8> AnsiOrder = {0, 4, 2, 6, 1, 5, 3, 7};
 
 constexpr std::string_view EraseToRowEnd = "\x1b[K";
 constexpr std::string_view EraseToScreenEnd = "\x1b[J";
-constexpr std::string_view LineDrawingOn = "\x1b(0";
-constexpr std::string_view LineDrawingOff = "\x1b(B";
 
 void appendNumber(std::string& out, int n) { out += std::to_string(n); }
 
@@ -48,7 +46,7 @@ int ansiForeground(int paletteColor) {
 int ansiBackground(int paletteColor) { return 40 + AnsiOrder[static_cast<std::size_t>(paletteColor & 7)]; }
 
 void FrameEncoder::setTerminalSize(int columns, int rows) {
-    eraseToRowEnd_ = columns == ScreenColumns;
+    eraseToRowEnd_ = capabilities_.backgroundColourErase && columns == ScreenColumns;
     eraseToScreenEnd_ = eraseToRowEnd_ && rows == ScreenRows;
 }
 
@@ -143,13 +141,21 @@ void FrameEncoder::setAttributes(const Cell& cell, Pen& pen, std::string& out) {
     pen.attributesKnown = true;
 }
 
+FrameEncoder::SevenBitByte FrameEncoder::sevenBit(unsigned char code) const {
+    const SevenBitGlyph glyph = cp437ToSevenBit(code);
+    if (!glyph.lineDrawing) return {glyph.byte, false};
+    const char drawn = capabilities_.lineDrawingBytes[static_cast<unsigned char>(glyph.byte)];
+    if (drawn == 0 || capabilities_.lineDrawingOn.empty()) return {lineDrawingStandIn(glyph.byte), false};
+    return {drawn, true};
+}
+
 // An erased cell is a blank in the current colours without blinking (xterm, the Linux
 // console, tmux and libvterm alike), so only a blank that does not blink is erased.
 bool FrameEncoder::erasable(const Cell& cell) const {
     if (cell.blink) return false;
     if (characters_ == Characters::Utf8) return cell.ch == ' ' || cell.ch == 0;
-    const SevenBitGlyph glyph = cp437ToSevenBit(cell.ch);
-    return glyph.byte == ' ' && !glyph.lineDrawing;
+    const SevenBitByte glyph = sevenBit(cell.ch);
+    return glyph.byte == ' ' && !glyph.inSet;
 }
 
 std::size_t FrameEncoder::glyphLength(const Cell& cell, const Pen& pen) const {
@@ -157,25 +163,21 @@ std::size_t FrameEncoder::glyphLength(const Cell& cell, const Pen& pen) const {
         const char32_t ch = cp437ToUnicode(cell.ch);
         return ch < 0x80 ? 1 : (ch < 0x800 ? 2 : 3);
     }
-    const SevenBitGlyph glyph = cp437ToSevenBit(cell.ch);
-    const bool switches = glyph.lineDrawing ? !pen.lineDrawing
-                                            : pen.lineDrawing && static_cast<unsigned char>(glyph.byte) >= 0x5F;
-    return switches ? 1 + LineDrawingOn.size() : 1;
+    const SevenBitByte glyph = sevenBit(cell.ch);
+    if (glyph.inSet == pen.lineDrawing) return 1;
+    return 1 + (glyph.inSet ? capabilities_.lineDrawingOn : capabilities_.lineDrawingOff).size();
 }
 
 void FrameEncoder::writeGlyph(unsigned char code, Pen& pen, std::string& out) const {
     if (characters_ == Characters::Utf8) {
         appendUtf8(out, cp437ToUnicode(code));
     } else {
-        // The line-drawing set differs from ASCII in 0x5F-0x7E only: digits, capitals and
-        // blanks need no switch back.
-        const SevenBitGlyph glyph = cp437ToSevenBit(code);
-        if (glyph.lineDrawing && !pen.lineDrawing) {
-            out += LineDrawingOn;
-            pen.lineDrawing = true;
-        } else if (!glyph.lineDrawing && pen.lineDrawing && static_cast<unsigned char>(glyph.byte) >= 0x5F) {
-            out += LineDrawingOff;
-            pen.lineDrawing = false;
+        // Terminals disagree on which other characters the line-drawing set changes (capitals,
+        // digits, punctuation), so it is left before anything that is not a line.
+        const SevenBitByte glyph = sevenBit(code);
+        if (glyph.inSet != pen.lineDrawing) {
+            out += glyph.inSet ? capabilities_.lineDrawingOn : capabilities_.lineDrawingOff;
+            pen.lineDrawing = glyph.inSet;
         }
         out += glyph.byte;
     }
@@ -186,6 +188,30 @@ void FrameEncoder::writeGlyph(unsigned char code, Pen& pen, std::string& out) co
     } else if (pen.column != 0) {
         ++pen.column;
     }
+}
+
+int FrameEncoder::sameRun(const Cell* row, int column, int last) {
+    int end = column;
+    while (end < last && row[end] == row[column - 1]) ++end;
+    return end - column + 1;
+}
+
+// The repeat command stops two columns short of the last: terminals differ on what it does
+// as it nears the margin (libvterm drops the next character after a repeat to column 79),
+// so the last two columns are always written plainly.
+void FrameEncoder::writeRepeated(const Cell& cell, int count, Pen& pen, std::string& out) const {
+    writeGlyph(cell.ch, pen, out);
+    int left = count - 1;
+    if (capabilities_.repeat && pen.column != 0) {
+        const int repeatable = std::min(left, ScreenColumns - 1 - pen.column);
+        const std::string repeat = csi(repeatable, 'b');
+        if (repeatable > 0 && repeat.size() < static_cast<std::size_t>(repeatable) * glyphLength(cell, pen)) {
+            out += repeat;
+            pen.column += repeatable;
+            left -= repeatable;
+        }
+    }
+    for (; left > 0; --left) writeGlyph(cell.ch, pen, out);
 }
 
 // The colour pair of most blanks that wanted[0..count) brings where shown[0..count) has
@@ -240,8 +266,9 @@ void FrameEncoder::encodeChanges(const Row& wanted, Row& shown, int row, Pen& pe
         if (!erasable(cell)) {
             moveTo(row, c, pen, out);
             setAttributes(cell, pen, out);
-            writeGlyph(cell.ch, pen, out);
-            shown[at(c)] = cell;
+            const int count = capabilities_.repeat ? sameRun(wanted.data(), c, ScreenColumns) : 1;
+            writeRepeated(cell, count, pen, out);
+            for (int k = c; k < c + count; ++k) shown[at(k)] = cell;
             continue;
         }
         // A run of blanks in one colour pair: erased, or written as blanks when that is shorter.
@@ -272,10 +299,14 @@ void FrameEncoder::encodeChanges(const Row& wanted, Row& shown, int row, Pen& pe
             if (written.column == 0) written.row = 0;
             writeCost += moveLength(written, row, after);
         }
-        if (eraseCost < writeCost) {
+        if (capabilities_.backgroundColourErase && eraseCost < writeCost) {
             out += erase;
         } else {
-            for (int k = c; k <= last; ++k) writeGlyph(wanted[at(k)].ch, pen, out);
+            for (int k = c; k <= last;) {
+                const int run = capabilities_.repeat ? sameRun(wanted.data(), k, last) : 1;
+                writeRepeated(wanted[at(k)], run, pen, out);
+                k += run;
+            }
         }
         for (int k = c; k <= last; ++k) shown[at(k)] = wanted[at(k)];
     }
@@ -328,11 +359,13 @@ void FrameEncoder::paintEverything(const Screen& screen, std::string& out) {
     forgetTerminalState();
     cursorShown_ = false;
     for (int r = 1; r <= ScreenRows; ++r) {
-        for (int c = 1; c <= ScreenColumns; ++c) {
+        for (int c = 1; c <= ScreenColumns;) {
             const Cell& cell = screen.at(r, c);
+            const int count = capabilities_.repeat ? sameRun(&screen.at(r, 1), c, ScreenColumns) : 1;
             moveTo(r, c, pen_, out);
             setAttributes(cell, pen_, out);
-            writeGlyph(cell.ch, pen_, out);
+            writeRepeated(cell, count, pen_, out);
+            c += count;
         }
     }
     shown_ = screen;
@@ -398,7 +431,7 @@ void FrameEncoder::encode(const Screen& screen, int cursorRow, int cursorColumn,
         shown_ = screen;
     }
     if (pen_.lineDrawing) {  // between frames the terminal writes ASCII, as anyone else expects
-        out += LineDrawingOff;
+        out += capabilities_.lineDrawingOff;
         pen_.lineDrawing = false;
     }
     if (cursorVisible) {

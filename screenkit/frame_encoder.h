@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "screenkit/console.h"
+#include "screenkit/terminal_capabilities.h"
 
 namespace screenkit {
 
@@ -18,19 +19,21 @@ public:
     // Colours reset, cursor shown, alternate screen off.
     static constexpr std::string_view LeaveSequence = "\x1b[0m\x1b[?25h\x1b[?1049l";
     // Sent before leaving when a frame was cut off: CAN ends any escape sequence the
-    // terminal is in the middle of, and ESC ( B takes back the ASCII set that a cut 7-bit
-    // frame may have left on line drawing.
-    static constexpr std::string_view CancelSequence = "\x18\x1b(B";
+    // terminal is in the middle of, and ESC ( B and SI take back the ASCII set that a cut
+    // 7-bit frame may have left on line drawing, whichever way the terminal switched to it.
+    static constexpr std::string_view CancelSequence = "\x18\x1b(B\x0f";
 
     // How characters reach the terminal: UTF-8, or 7-bit bytes with box lines from the
     // DEC line-drawing set (a terminal whose character set is not UTF-8).
     enum class Characters { Utf8, SevenBit };
 
-    explicit FrameEncoder(Characters characters = Characters::Utf8) : characters_(characters) {}
+    explicit FrameEncoder(Characters characters = Characters::Utf8, TerminalCapabilities capabilities = {})
+        : characters_(characters), capabilities_(std::move(capabilities)) {}
 
     // The terminal's size, 0 when unknown. Only a terminal of exactly 80 x 25 lets the
     // erase commands run to the end of a row or of the screen: on a larger one they would
-    // paint beyond the frame, which stays in the terminal's own colours.
+    // paint beyond the frame, which stays in the terminal's own colours. A terminal whose
+    // erase leaves its own colours gets no erase commands at all.
     void setTerminalSize(int columns, int rows);
     // Appends to `out` what brings the terminal from its last frame to this one;
     // nothing when the screen and the cursor are unchanged.
@@ -63,9 +66,19 @@ private:
     void encodeRows(const Screen& wanted, Screen& shown, int fromRow, Pen& pen, std::string& out) const;
     void encodeRow(const Screen& wanted, Screen& shown, int row, Pen& pen, std::string& out) const;
     void encodeChanges(const Row& wanted, Row& shown, int row, Pen& pen, std::string& out) const;
+    // What a terminal without UTF-8 is sent for a code: a byte, from the line-drawing set or not.
+    struct SevenBitByte {
+        char byte;
+        bool inSet;
+    };
+    SevenBitByte sevenBit(unsigned char code) const;
     bool erasable(const Cell& cell) const;
     std::size_t glyphLength(const Cell& cell, const Pen& pen) const;
     void writeGlyph(unsigned char code, Pen& pen, std::string& out) const;
+    // Writes `cell` `count` times from where the pen stands, in its colours already.
+    void writeRepeated(const Cell& cell, int count, Pen& pen, std::string& out) const;
+    // Cells wanted[column..] that are the same as the one at `column`, up to `last`.
+    static int sameRun(const Cell* row, int column, int last);
     static Move bestMove(const Pen& pen, int row, int column);
     static void moveTo(int row, int column, Pen& pen, std::string& out);
     static void setAttributes(const Cell& cell, Pen& pen, std::string& out);
@@ -74,6 +87,7 @@ private:
                std::size_t count, Pen& pen, std::string& out) const;
 
     Characters characters_;
+    TerminalCapabilities capabilities_;
     bool eraseToRowEnd_ = false;
     bool eraseToScreenEnd_ = false;
     Screen shown_;

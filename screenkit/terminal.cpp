@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <string>
 #include <system_error>
@@ -43,9 +44,16 @@ int runInTerminal(const char* programName, const std::function<int(Console&)>& p
                      programName);
         return 1;
     }
+    const TerminalLookUp terminal = lookUpTerminal(std::getenv("TERM"));
+    if (!terminal.capabilities) {
+        std::fprintf(stderr, "%s: %s\n", programName, terminal.refusal.c_str());
+        return 1;
+    }
+    TerminalSetUp setUp = TerminalSetUp::forPrograms();
+    setUp.capabilities = *terminal.capabilities;
     TerminalBackend backend(STDIN_FILENO, STDOUT_FILENO, PrinterDestination::fromEnvironment());
     try {
-        backend.enter(TerminalSetUp::forPrograms());
+        backend.enter(setUp);
     } catch (const std::exception& e) {
         backend.leave();
         sayOnStandardError(std::string(programName) + ": cannot set up the terminal: " + e.what() + "\n");

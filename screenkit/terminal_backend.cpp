@@ -127,8 +127,10 @@ TerminalBackend::~TerminalBackend() { leave(); }
 void TerminalBackend::enter(const TerminalSetUp& setUp) {
     if (!undo_.empty()) throw std::logic_error("terminal already set up");
     decoder_ = setUp.charset.utf8 ? KeyDecoder() : KeyDecoder(setUp.charset.highBytes);
-    encoder_ = FrameEncoder(setUp.charset.utf8 ? FrameEncoder::Characters::Utf8 : FrameEncoder::Characters::SevenBit);
+    encoder_ = FrameEncoder(setUp.charset.utf8 ? FrameEncoder::Characters::Utf8 : FrameEncoder::Characters::SevenBit,
+                            setUp.capabilities);
     enterSequence_ = FrameEncoder::EnterSequence;
+    if (!setUp.charset.utf8) enterSequence_ += setUp.capabilities.prepareLineDrawing;
     if (setUp.mouseReportsOff) enterSequence_ += MouseReportsOffSequence;
     auto fail = [](const char* what) { throw std::system_error(errno, std::generic_category(), what); };
 

@@ -57,6 +57,6 @@ TerminalCharset localeCharset() {
     return charset;
 }
 
-TerminalSetUp TerminalSetUp::forPrograms() { return {localeCharset(), true}; }
+TerminalSetUp TerminalSetUp::forPrograms() { return {localeCharset(), true, {}}; }
 
 }  // namespace screenkit

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "screenkit/key_decoder.h"
+#include "screenkit/terminal_capabilities.h"
 
 namespace screenkit {
 
@@ -20,6 +21,7 @@ struct TerminalSetUp {
     // Mouse reports a program before us left switched on would arrive as keys; they are
     // switched off and stay off at the end, for that program is gone.
     bool mouseReportsOff = false;
+    TerminalCapabilities capabilities;
 
     // The programs' own: the locale's character set, mouse reports off.
     static TerminalSetUp forPrograms();

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <random>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -198,6 +199,7 @@ TEST(FrameEncoderOnAnEmulator, ErasedBlanksShowTheCellsColoursAndNothingBeyondTh
         int columns;
         bool sizeKnown;
         bool erasesToEnds;  // erase to the end of a row or of the screen
+        bool repeat = false;  // the terminal has "CSI n b"
     };
     const Setup setups[] = {
         {"UTF-8, 80 x 25", Characters::Utf8, 25, 80, true, true},
@@ -205,12 +207,16 @@ TEST(FrameEncoderOnAnEmulator, ErasedBlanksShowTheCellsColoursAndNothingBeyondTh
         {"UTF-8, 100 x 30", Characters::Utf8, 30, 100, true, false},
         {"7-bit, 80 x 25", Characters::SevenBit, 25, 80, true, true},
         {"7-bit, 100 x 30", Characters::SevenBit, 30, 100, true, false},
+        {"UTF-8, 80 x 25, repeating", Characters::Utf8, 25, 80, true, true, true},
+        {"7-bit, 100 x 30, repeating", Characters::SevenBit, 30, 100, true, false, true},
     };
     for (const Setup& setup : setups) {
         SCOPED_TRACE(setup.name);
         ScreenChanger changer(2024);
         Screen screen;
-        screenkit::FrameEncoder encoder(setup.characters);
+        screenkit::TerminalCapabilities capabilities;
+        capabilities.repeat = setup.repeat;
+        screenkit::FrameEncoder encoder(setup.characters, capabilities);
         if (setup.sizeKnown) encoder.setTerminalSize(setup.columns, setup.rows);
         Emulator emulator(setup.rows, setup.columns);
         std::string all;
@@ -227,6 +233,7 @@ TEST(FrameEncoderOnAnEmulator, ErasedBlanksShowTheCellsColoursAndNothingBeyondTh
         EXPECT_EQ(all.find("\x1b[J") != std::string::npos, setup.erasesToEnds);
         EXPECT_EQ(all.find("\x1b[K") != std::string::npos, setup.erasesToEnds);
         EXPECT_NE(all.find("X"), std::string::npos) << "blank runs within a row are erased";
+        EXPECT_EQ(std::regex_search(all, std::regex("\x1b\\[[0-9]*b")), setup.repeat) << "runs of one character repeated";
         if (setup.characters == Characters::SevenBit) {
             for (unsigned char ch : all) ASSERT_LT(ch, 128) << "byte " << int(ch);
         }

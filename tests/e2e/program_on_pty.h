@@ -103,6 +103,9 @@ public:
     bool started() const { return pid_ > 0 && vt_ != nullptr; }
     pid_t pid() const { return pid_; }
     const std::filesystem::path& folder() const { return folder_; }
+    // What the emulator gets in place of the program's bytes (a terminal of another kind).
+    void setFilter(std::function<std::string(std::string_view)> filter) { filter_ = std::move(filter); }
+
     // Every byte the program wrote, as it came.
     const std::string& output() const { return output_; }
 
@@ -129,7 +132,12 @@ public:
             if (length > back) complete = carry_.size() - back;
             break;
         }
-        vterm_input_write(vt_, carry_.data(), complete);
+        if (filter_) {
+            const std::string filtered = filter_(std::string_view(carry_.data(), complete));
+            vterm_input_write(vt_, filtered.data(), filtered.size());
+        } else {
+            vterm_input_write(vt_, carry_.data(), complete);
+        }
         carry_.erase(0, complete);
     }
 
@@ -264,7 +272,8 @@ public:
     // Line noise or another program writing over the screen.
     void scribble(const std::string& bytes) {
         settle();
-        vterm_input_write(vt_, bytes.data(), bytes.size());
+        const std::string shown = filter_ ? filter_(bytes) : bytes;
+        vterm_input_write(vt_, shown.data(), shown.size());
     }
     void resize(unsigned short columns, unsigned short rows) const {
         winsize size{};
@@ -290,6 +299,7 @@ private:
     Clock::time_point endedAt_{};
     std::string carry_;
     std::string output_;
+    std::function<std::string(std::string_view)> filter_;
     VTerm* vt_ = nullptr;
     VTermScreen* screen_ = nullptr;
 };

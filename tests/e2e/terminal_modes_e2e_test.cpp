@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <memory>
 #include <string>
 #include <thread>
 
 #include "line_drawing.h"
 #include "program_on_pty.h"
+#include "terminal_model.h"
 #include "screenkit/frame_encoder.h"
 #include "screenkit/terminal_setup.h"
 
@@ -28,26 +30,41 @@ std::optional<unsigned char> codeOf(char32_t ch) {
     return std::nullopt;
 }
 
-// "" when the screen without UTF-8 shows what the UTF-8 one does: the same colours, the
-// same characters where ASCII or the line-drawing set holds them, else the stand-ins.
-std::string differenceWithoutUtf8(const ProgramOnPty& utf8, const ProgramOnPty& sevenBit) {
+// "" when `shown` shows what the UTF-8 xterm does: the same colours, and the same
+// characters, or without UTF-8 the same where ASCII or the line-drawing set holds them,
+// else the stand-ins.
+std::string differenceFromXterm(const ProgramOnPty& utf8, const ProgramOnPty& shown, bool shownInUtf8) {
     for (int r = 1; r <= Rows; ++r) {
         for (int c = 1; c <= Columns; ++c) {
             const std::optional<unsigned char> code = codeOf(utf8.glyph(r, c));
-            const char32_t wanted = code ? shownWithoutUtf8(*code) : U'?';
-            const char32_t shown = sevenBit.glyph(r, c);
+            const char32_t wanted = shownInUtf8 ? utf8.glyph(r, c) : code ? shownWithoutUtf8(*code) : U'?';
+            const char32_t glyph = shown.glyph(r, c);
             const Colors a = utf8.colors(r, c);
-            const Colors b = sevenBit.colors(r, c);
-            if (shown != wanted || a.foreground != b.foreground || a.background != b.background || a.blink != b.blink)
+            const Colors b = shown.colors(r, c);
+            if (glyph != wanted || a.foreground != b.foreground || a.background != b.background || a.blink != b.blink)
                 return "row " + std::to_string(r) + " column " + std::to_string(c) + ": wanted U+" +
-                       std::to_string(static_cast<unsigned>(wanted)) + ", shown U+" +
-                       std::to_string(static_cast<unsigned>(shown));
+                       std::to_string(static_cast<unsigned>(wanted)) + " in " + std::to_string(a.foreground) + " on " +
+                       std::to_string(a.background) + ", shown U+" + std::to_string(static_cast<unsigned>(glyph)) +
+                       " in " + std::to_string(b.foreground) + " on " + std::to_string(b.background);
         }
     }
     return {};
 }
 
-TEST(EndToEndTerminalKinds, WithoutUtf8TheScreensAreTheSameInSevenBitBytes) {
+// Each terminal reads the program's bytes as that terminal would: its own line-drawing set,
+// and erases in its own colours where its entry has no background-colour erase.
+TEST(EndToEndTerminalKinds, EveryTerminalShowsTheScreensOfTheUtf8Xterm) {
+    const struct {
+        TerminalModel model;
+        const char* locale;
+    } terminals[] = {
+        {{"xterm", true, LineDrawingMap::Xterm}, "C"},
+        {{"screen", false, LineDrawingMap::LinuxConsole}, "C"},
+        {{"screen", false, LineDrawingMap::LinuxConsole}, "C.UTF-8"},
+        {{"st", true, LineDrawingMap::St}, "C"},
+        {{"rxvt-unicode", true, LineDrawingMap::St}, "C"},
+        {{"tmux", false, LineDrawingMap::LinuxConsole}, "C"},
+    };
     const struct {
         const char* binary;
         std::vector<Step> steps;
@@ -61,32 +78,52 @@ TEST(EndToEndTerminalKinds, WithoutUtf8TheScreensAreTheSameInSevenBitBytes) {
          {{"", 3, "NEST EGG FINANCIAL SUITE"},
           {"\r", 3, "FINANCIAL CALCULATIONS"},
           {"6", 6, "Canadian"},
-          {"\r", 3, "FINANCIAL CALCULATIONS"}}},
+          {"\r", 3, "FINANCIAL CALCULATIONS"},
+          {"5", 3, "NET WORTH"},
+          {"0", 3, "FINANCIAL CALCULATIONS"}}},
     };
     for (const auto& program : programs) {
         SCOPED_TRACE(program.binary);
         ProgramOnPty utf8(program.binary);
-        ProgramOnPty sevenBit(program.binary, {}, "C");
-        ASSERT_TRUE(utf8.started() && sevenBit.started());
+        std::vector<std::unique_ptr<ProgramOnPty>> others;
+        for (const auto& terminal : terminals) {
+            const std::string term = terminal.model.term;
+            others.push_back(std::make_unique<ProgramOnPty>(program.binary, std::filesystem::path(), terminal.locale,
+                                                            [term] { ::setenv("TERM", term.c_str(), 1); }));
+            others.back()->setFilter(TerminalFilter(terminal.model));
+        }
+        ASSERT_TRUE(utf8.started());
         for (const Step& step : program.steps) {
             SCOPED_TRACE(step.text);
             if (!step.keys.empty()) {
                 utf8.send(step.keys);
-                sevenBit.send(step.keys);
+                for (auto& other : others) other->send(step.keys);
             }
             ASSERT_TRUE(utf8.waitForText(step.row, step.text)) << utf8.dump();
-            ASSERT_TRUE(sevenBit.waitForText(step.row, step.text)) << sevenBit.dump();
             utf8.settle();
-            sevenBit.settle();
-            EXPECT_EQ(differenceWithoutUtf8(utf8, sevenBit), "") << utf8.dump() << sevenBit.dump();
+            for (std::size_t i = 0; i < others.size(); ++i) {
+                SCOPED_TRACE(std::string(terminals[i].model.term) + " " + terminals[i].locale);
+                ProgramOnPty& other = *others[i];
+                ASSERT_TRUE(other.started());
+                ASSERT_TRUE(other.waitForText(step.row, step.text)) << other.dump();
+                other.settle();
+                const bool inUtf8 = std::string_view(terminals[i].locale) != "C";
+                EXPECT_EQ(differenceFromXterm(utf8, other, inUtf8), "") << utf8.dump() << other.dump();
+            }
         }
-        EXPECT_NE(sevenBit.row(3).find("\u2502"), std::string::npos) << "box lines drawn as lines\n" << sevenBit.dump();
-        sevenBit.send("0");
-        ASSERT_TRUE(sevenBit.waitForExit());
-        for (unsigned char ch : sevenBit.output()) ASSERT_LT(ch, 128) << "byte " << int(ch);
-        // The terminal is left writing ASCII: a "q" after the program is a "q", not a line.
-        sevenBit.scribble("q");
-        EXPECT_EQ(sevenBit.row(1).rfind(std::string(ShellText) + "q", 0), 0u) << sevenBit.dump();
+        for (std::size_t i = 0; i < others.size(); ++i) {
+            if (std::string_view(terminals[i].locale) != "C") continue;
+            SCOPED_TRACE(std::string(terminals[i].model.term) + " " + terminals[i].locale);
+            ProgramOnPty& sevenBit = *others[i];
+            EXPECT_NE(sevenBit.row(3).find("\u2502"), std::string::npos) << "box lines drawn as lines\n"
+                                                                          << sevenBit.dump();
+            sevenBit.send("0");
+            ASSERT_TRUE(sevenBit.waitForExit());
+            for (unsigned char ch : sevenBit.output()) ASSERT_LT(ch, 128) << "byte " << int(ch);
+            // The terminal is left writing ASCII: a "q" after the program is a "q", not a line.
+            sevenBit.scribble("q");
+            EXPECT_EQ(sevenBit.row(1).rfind(std::string(ShellText) + "q", 0), 0u) << sevenBit.dump();
+        }
     }
 }
 

@@ -119,11 +119,12 @@ TEST(FrameEncoder, WithoutUtf8BoxLinesComeFromTheLineDrawingSetAndTheRestIsAscii
     FrameEncoder encoder(FrameEncoder::Characters::SevenBit);
     const Screen blank;
     Screen boxes = blank;
-    // Corners and lines, a blank, a capital and a digit (the same in both sets), a line, a small
-    // letter (ASCII again), a double line, a light shade and an accented letter.
+    // Corners and lines, a blank, a capital and a digit, a line, a small letter, a double line,
+    // a light shade and an accented letter: the set is left before every character that is no
+    // line, for terminals disagree on what else it changes.
     const unsigned char row[] = {218, 196, 196, 191, ' ', 'A', '1', 179, 'b', 205, 'c', 176, 130};
     for (std::size_t i = 0; i < sizeof row; ++i) boxes.at(2, 3 + static_cast<int>(i)).ch = row[i];
-    EXPECT_EQ(change(encoder, blank, boxes), "\x1b[2;3H\x1b(0lqqk A1x\x1b(Bb\x1b(0q\x1b(Bc:e");
+    EXPECT_EQ(change(encoder, blank, boxes), "\x1b[2;3H\x1b(0lqqk\x1b[C\x1b(BA1\x1b(0x\x1b(Bb\x1b(0q\x1b(Bc:e");
 
     // Every code: no byte above 127, and the frame ends with ASCII chosen again.
     Screen every;
