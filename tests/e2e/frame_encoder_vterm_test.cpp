@@ -4,13 +4,21 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <memory>
+#include <iterator>
 #include <random>
 #include <regex>
 #include <string>
 #include <vector>
 
+#include "finplan/finplan_state.h"
+#include "fundbook/fundbook_state.h"
+#include "fundbook/portfolio_file.h"
 #include "line_drawing.h"
+#include "terminal_model.h"
 #include "screenkit/cp437.h"
 #include "screenkit/frame_encoder.h"
 
@@ -274,6 +282,128 @@ TEST(FrameEncoderOnAnEmulator, WithoutUtf8BoxesStayBoxesAndTheRestIsAscii) {
         } else {
             EXPECT_TRUE((shown >= 32 && shown < 127) || lineSet.find(shown) != std::u32string::npos)
                 << "U+" << std::hex << unsigned(wanted) << " shown as U+" << unsigned(shown);
+        }
+    }
+}
+
+// Three terminals without UTF-8 as their entries describe them, each read back by an
+// emulator that draws its line-drawing set as that terminal does.
+struct MappedTerminal {
+    const char* name;
+    e2e::TerminalModel model;
+    screenkit::TerminalCapabilities capabilities;
+};
+
+std::vector<MappedTerminal> mappedTerminals() {
+    screenkit::TerminalCapabilities xterm;
+    xterm.repeat = true;
+    screenkit::TerminalCapabilities st;
+    st.lineDrawingBytes = screenkit::TerminalCapabilities::lineDrawingFromAcsc(
+        "+C,D-A.B0E``aaffgghFiGjjkkllmmnnooppqqrrssttuuvvwwxxyyzz{{||}}~~");
+    screenkit::TerminalCapabilities linux;
+    linux.prepareLineDrawing = "\x1b)0";
+    linux.lineDrawingOn = "\x0e";
+    linux.lineDrawingOff = "\x0f";
+    linux.lineDrawingBytes = screenkit::TerminalCapabilities::lineDrawingFromAcsc(
+        "++,,--..00``aaffgghhiijjkkllmmnnooppqqrrssttuuvvwwxxyyzz{{||}}~~");
+    screenkit::TerminalCapabilities screen = linux;
+    screen.backgroundColourErase = false;
+    screen.prepareLineDrawing = "\x1b(B\x1b)0";
+    return {{"xterm", {"xterm", true, e2e::LineDrawingMap::Xterm}, xterm},
+            {"st", {"st", true, e2e::LineDrawingMap::St}, st},
+            {"linux", {"linux", true, e2e::LineDrawingMap::LinuxConsole}, linux},
+            {"screen", {"screen", false, e2e::LineDrawingMap::LinuxConsole}, screen}};
+}
+
+struct KeysRanOut {};
+
+// Every frame a program presents goes to each terminal and is checked there, cell by cell.
+class CheckingBackend : public screenkit::ConsoleBackend {
+public:
+    explicit CheckingBackend(std::vector<std::string> keys) : keys_(std::move(keys)) {
+        for (const MappedTerminal& terminal : mappedTerminals()) {
+            auto& shown = *terminals_.emplace_back(std::make_unique<Shown>(terminal, e2e::TerminalFilter(terminal.model)));
+            shown.encoder.setTerminalSize(80, 25);
+            shown.emulator.feed(shown.filter(std::string(screenkit::FrameEncoder::EnterSequence) +
+                                             terminal.capabilities.prepareLineDrawing));
+        }
+    }
+    std::string readKey(int) override {
+        if (taken_ == keys_.size()) throw KeysRanOut{};
+        return keys_[taken_++];
+    }
+    void present(const Screen& screen, int row, int column, bool cursorVisible) override {
+        ++frames;
+        for (const std::unique_ptr<Shown>& shown : terminals_) {
+            Shown& terminal = *shown;
+            std::string bytes;
+            terminal.encoder.encode(screen, row, column, cursorVisible, bytes);
+            terminal.emulator.feed(terminal.filter(bytes));
+            const std::string difference = terminal.emulator.differenceFrom(screen, e2e::shownWithoutUtf8);
+            if (!difference.empty() && firstDifference.empty())
+                firstDifference = std::string(terminal.name) + ", frame " + std::to_string(frames) + ", after " +
+                                  std::to_string(taken_) + " keys: " + difference;
+        }
+    }
+    void bell() override {}
+    void printerWrite(std::string_view) override {}
+    void pause(int) override {}
+
+    int frames = 0;
+    std::string firstDifference;
+
+private:
+    struct Shown {
+        Shown(const MappedTerminal& terminal, e2e::TerminalFilter shownFilter)
+            : name(terminal.name),
+              encoder(screenkit::FrameEncoder::Characters::SevenBit, terminal.capabilities),
+              filter(std::move(shownFilter)) {}
+        const char* name;
+        screenkit::FrameEncoder encoder;
+        e2e::TerminalFilter filter;
+        Emulator emulator;
+    };
+    std::vector<std::string> keys_;
+    std::size_t taken_ = 0;
+    std::vector<std::unique_ptr<Shown>> terminals_;
+};
+
+TEST(FrameEncoderOnAnEmulator, LineDrawingNeverTouchesTextWhateverElseTheTerminalsSetChanges) {
+    std::ifstream sample(SAMPLE_FLD, std::ios::binary);
+    const std::string portfolio{std::istreambuf_iterator<char>(sample), std::istreambuf_iterator<char>()};
+    const std::filesystem::path help = std::filesystem::path(NESTEGG_SOURCE_DIR) / "data";
+    // Each menu item of each menu, then Enter after Enter through its screens and reports.
+    const struct {
+        bool fundbook;
+        std::vector<std::string> path;
+        std::string digits;
+    } menus[] = {
+        {true, {}, "12345678"}, {true, {"8"}, "123"}, {false, {}, "123456789"}, {false, {"5"}, "12345"},
+        {false, {"6"}, "123"},
+    };
+    for (const auto& menu : menus) {
+        for (char digit : menu.digits) {
+            std::vector<std::string> keys = {"\r"};
+            keys.insert(keys.end(), menu.path.begin(), menu.path.end());
+            keys.emplace_back(1, digit);
+            keys.insert(keys.end(), 12, "\r");
+            CheckingBackend backend(keys);
+            screenkit::Console console(backend);
+            try {
+                if (menu.fundbook) {
+                    fundbook::FundbookState state(console);
+                    state.helpFolders = {help};
+                    ASSERT_TRUE(fundbook::loadPortfolio(portfolio, state.portfolio));
+                    fundbook::runFundbook(state);
+                } else {
+                    finplan::FinplanState state(console);
+                    state.helpFolders = {help};
+                    finplan::runFinplan(state);
+                }
+            } catch (const KeysRanOut&) {
+            }
+            EXPECT_EQ(backend.firstDifference, "") << (menu.fundbook ? "fundbook" : "finplan") << " item " << digit;
+            EXPECT_GT(backend.frames, 3);
         }
     }
 }

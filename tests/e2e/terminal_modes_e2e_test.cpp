@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <memory>
+#include <regex>
 #include <string>
 #include <thread>
 
@@ -125,6 +126,44 @@ TEST(EndToEndTerminalKinds, EveryTerminalShowsTheScreensOfTheUtf8Xterm) {
             EXPECT_EQ(sevenBit.row(1).rfind(std::string(ShellText) + "q", 0), 0u) << sevenBit.dump();
         }
     }
+}
+
+TEST(EndToEndTerminalKinds, ATerminalThatCannotPlaceTheCursorGetsOneLineAndStatusOne) {
+    const struct {
+        const char* binary;
+        const char* term;  // nullptr: unset
+        const char* says;
+    } cases[] = {
+        {FUNDBOOK_BINARY, "dumb", "fundbook: the terminal type \"dumb\" cannot place the cursor\r\n"},
+        {FINPLAN_BINARY, nullptr, "finplan: TERM is not set; set it to the type of this terminal (for example xterm)\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.term ? c.term : "unset");
+        const char* term = c.term;
+        ProgramOnPty program(c.binary, std::filesystem::path(), "C.UTF-8", [term] {
+            if (term) ::setenv("TERM", term, 1);
+            else ::unsetenv("TERM");
+        });
+        ASSERT_TRUE(program.started());
+        const std::optional<int> status = program.waitForExit();
+        ASSERT_TRUE(status);
+        EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 1);
+        EXPECT_EQ(program.output(), c.says);
+    }
+}
+
+TEST(EndToEndTerminalKinds, AnUnknownTerminalTypeRunsWithoutEraseCommands) {
+    ProgramOnPty program(FINPLAN_BINARY, std::filesystem::path(), "C.UTF-8",
+                         [] { ::setenv("TERM", "nestegg-no-such-terminal", 1); });
+    ASSERT_TRUE(program.pastTitle("FINANCIAL CALCULATIONS")) << program.dump();
+    program.send("6");
+    ASSERT_TRUE(program.waitForText(6, "Canadian")) << program.dump();
+    program.send("\r");
+    ASSERT_TRUE(program.waitForText(3, "FINANCIAL CALCULATIONS")) << program.dump();
+    program.send("0");
+    ASSERT_TRUE(program.waitForExit());
+    const std::string& bytes = program.output();
+    EXPECT_FALSE(std::regex_search(bytes, std::regex("\x1b\\[[0-9;]*[KX]|\x1b\\[[01]?J")));
 }
 
 TEST(EndToEndTerminalKinds, MouseReportsAnEarlierProgramLeftOnAreSwitchedOff) {

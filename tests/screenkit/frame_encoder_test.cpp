@@ -136,4 +136,27 @@ TEST(FrameEncoder, WithoutUtf8BoxLinesComeFromTheLineDrawingSetAndTheRestIsAscii
     EXPECT_GT(bytes.rfind("\x1b(B"), bytes.rfind("\x1b(0"));
 }
 
+TEST(FrameEncoder, ATerminalWithoutLineDrawingGetsAsciiStandInsAndOneWithoutEraseGetsBlanks) {
+    screenkit::TerminalCapabilities plain;
+    plain.backgroundColourErase = false;
+    plain.lineDrawingOn.clear();
+    plain.lineDrawingOff.clear();
+    plain.lineDrawingBytes = {};
+    FrameEncoder encoder(FrameEncoder::Characters::SevenBit, plain);
+    encoder.setTerminalSize(80, 25);
+    const Screen blank;
+    Screen boxes = blank;
+    const unsigned char row[] = {218, 196, 191, 179, 192, 217};
+    for (std::size_t i = 0; i < sizeof row; ++i) boxes.at(2, 3 + static_cast<int>(i)).ch = row[i];
+    EXPECT_EQ(change(encoder, blank, boxes), "\x1b[2;3H+-+|++");
+
+    // A row blanked in blue: written, for an erase would leave the terminal's own colours.
+    Screen blue = boxes;
+    for (int c = 1; c <= 80; ++c) blue.at(2, c) = Cell{' ', 7, 1, false};
+    const std::string bytes = change(encoder, boxes, blue);
+    EXPECT_EQ(bytes.find("\x1b[K"), std::string::npos);
+    EXPECT_EQ(bytes.find("X"), std::string::npos);
+    EXPECT_NE(bytes.find(std::string(78, ' ')), std::string::npos);
+}
+
 }  // namespace
