@@ -102,9 +102,44 @@ void Console::pause(int milliseconds) {
     backend_.pause(milliseconds);
 }
 
+Console::MouseUse::MouseUse(Console& console) : console_(console), outer_(console.mouse_) { console_.mouse_ = this; }
+
+Console::MouseUse::~MouseUse() { console_.mouse_ = outer_; }
+
+void Console::MouseUse::target(int row, int first, int last, std::string key) {
+    targets_.push_back({row, first, last, std::move(key)});
+}
+
+void Console::MouseUse::wheelDown(std::string key) { wheelDown_ = std::move(key); }
+
+void Console::MouseUse::clicksAsKeys() { clicksAsKeys_ = true; }
+
+std::string Console::nextKey(int timeoutMs) {
+    for (;;) {
+        std::string key = backend_.readKey(timeoutMs);
+        if (key == keys::PasteStart || key == keys::PasteEnd) {
+            pasting_ = key == keys::PasteStart;
+            continue;
+        }
+        if (pasting_ && typing_ == 0) continue;
+        if (key == keys::WheelDown || key == keys::WheelUp || keys::isClick(key)) {
+            if (mouse_ == nullptr) continue;
+            if (key == keys::WheelDown && !mouse_->wheelDown_.empty()) return mouse_->wheelDown_;
+            if (!keys::isClick(key)) continue;
+            if (mouse_->clicksAsKeys_) return key;
+            const int row = keys::clickRow(key);
+            const int column = keys::clickColumn(key);
+            for (const MouseUse::Target& target : mouse_->targets_)
+                if (target.row == row && column >= target.first && column <= target.last) return target.key;
+            continue;
+        }
+        return key;
+    }
+}
+
 std::string Console::inkey() {
     present();
-    std::string key = backend_.readKey(emptyInkeys_ < PollsBeforeBlocking ? 0 : UntilAKeyComes);
+    std::string key = nextKey(emptyInkeys_ < PollsBeforeBlocking ? 0 : UntilAKeyComes);
     emptyInkeys_ = key.empty() ? emptyInkeys_ + 1 : 0;
     return key;
 }
@@ -112,7 +147,7 @@ std::string Console::inkey() {
 std::string Console::waitKey() {
     for (;;) {
         present();
-        std::string key = backend_.readKey(UntilAKeyComes);
+        std::string key = nextKey(UntilAKeyComes);
         // An extended key's scan code is not kept for the next read.
         if (!key.empty()) return key.substr(0, 1);
     }
@@ -123,6 +158,7 @@ void Console::beep() { backend_.bell(); }
 std::string Console::readLine(std::string_view prompt, std::string_view refused) {
     print(prompt);
     std::string line;
+    const Typing typing(*this);
     setCursorVisible(true);
     for (;;) {
         const std::string key = waitKey();

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace screenkit {
 
@@ -55,6 +56,21 @@ inline const std::string PageDown = extended(81);
 inline const std::string Insert = extended(82);
 inline const std::string Delete = extended(83);
 inline std::string function(int n) { return extended(58 + n); }  // F1 = 59 ... F10 = 68
+// What the terminal reports of the mouse and of a paste, on codes no key has. The console
+// turns them into keys where a screen asks for them, and drops them everywhere else.
+constexpr int ClickScanCode = 0xF0;
+inline std::string click(int row, int column) {  // a left click, counted from 1 (up to 255)
+    return {'\0', static_cast<char>(ClickScanCode), static_cast<char>(row), static_cast<char>(column)};
+}
+inline bool isClick(const std::string& key) {
+    return key.size() == 4 && key[0] == '\0' && static_cast<unsigned char>(key[1]) == ClickScanCode;
+}
+inline int clickRow(const std::string& click) { return static_cast<unsigned char>(click[2]); }
+inline int clickColumn(const std::string& click) { return static_cast<unsigned char>(click[3]); }
+inline const std::string WheelDown = extended(0xF1);
+inline const std::string WheelUp = extended(0xF2);
+inline const std::string PasteStart = extended(0xF3);
+inline const std::string PasteEnd = extended(0xF4);
 }  // namespace keys
 
 // Thrown by a backend when the printer destination cannot be opened or written.
@@ -86,6 +102,47 @@ public:
 class Console {
 public:
     explicit Console(ConsoleBackend& backend);
+
+    // While one lives, the mouse does what a screen lets it: a left click on a target acts
+    // as typing its key, the wheel turned down as typing the key that shows the next page.
+    // Anything else the mouse does is dropped without a beep. Scopes nest; the inner one
+    // rules until it ends.
+    class MouseUse {
+    public:
+        explicit MouseUse(Console& console);
+        ~MouseUse();
+        MouseUse(const MouseUse&) = delete;
+        MouseUse& operator=(const MouseUse&) = delete;
+        // Cells `first` to `last` of `row`.
+        void target(int row, int first, int last, std::string key);
+        void wheelDown(std::string key);
+        // Every left click comes back as keys::click, for the screen to place itself.
+        void clicksAsKeys();
+
+    private:
+        Console& console_;
+        MouseUse* outer_;
+        struct Target {
+            int row, first, last;
+            std::string key;
+        };
+        std::vector<Target> targets_;
+        std::string wheelDown_;
+        bool clicksAsKeys_ = false;
+        friend class Console;
+    };
+    // While one lives, keys are typed into a field: a paste is typed as its keys. Elsewhere
+    // a paste is data, and picks nothing and answers nothing.
+    class Typing {
+    public:
+        explicit Typing(Console& console) : console_(console) { ++console_.typing_; }
+        ~Typing() { --console_.typing_; }
+        Typing(const Typing&) = delete;
+        Typing& operator=(const Typing&) = delete;
+
+    private:
+        Console& console_;
+    };
 
     // Screen
     void clearScreen();
@@ -144,6 +201,8 @@ private:
     void nextRow();
     void printerSend(std::string_view bytes);
     std::string readLine(std::string_view prompt, std::string_view refused = {});
+    // The next key for the screen: a paste and the mouse dealt with as the scopes above say.
+    std::string nextKey(int timeoutMs);
 
     ConsoleBackend& backend_;
     Screen screen_;
@@ -158,6 +217,9 @@ private:
     int emptyInkeys_ = 0;  // inkey calls in a row that found no key
     int printerColumn_ = 1;
     std::function<void(int)> errorSink_;
+    MouseUse* mouse_ = nullptr;
+    int typing_ = 0;
+    bool pasting_ = false;
 };
 
 }  // namespace screenkit

@@ -96,6 +96,40 @@ void KeyDecoder::emitUnknown() {
     emit(keys::extended(UnknownScanCode));
     pending_.clear();
     mode_ = Mode::Ground;
+    alt_ = false;
+}
+
+void KeyDecoder::emitSequenceKey(std::string key) {
+    if (alt_) {
+        emitUnknown();
+        return;
+    }
+    emit(std::move(key));
+    pending_.clear();
+    mode_ = Mode::Ground;
+}
+
+// "CSI < button ; column ; row M" for a press, "m" for a release: a left press and the wheel
+// are passed on, everything else the mouse does is nothing.
+void KeyDecoder::finishSgrMouse(std::string_view params, bool pressed) {
+    int numbers[3] = {0, 0, 0};
+    std::size_t n = 0;
+    for (char ch : params) {
+        if (ch == ';') {
+            if (++n == 3) break;
+        } else if (ch >= '0' && ch <= '9') {
+            numbers[n] = std::min(numbers[n] * 10 + (ch - '0'), 10000);
+        }
+    }
+    pending_.clear();
+    mode_ = Mode::Ground;
+    const bool wasAlt = alt_;
+    alt_ = false;
+    if (!pressed || wasAlt || n != 2) return;
+    const int button = numbers[0];
+    if (button == 0) emit(keys::click(std::clamp(numbers[2], 1, 255), std::clamp(numbers[1], 1, 255)));
+    else if (button == 65) emit(keys::WheelDown);
+    else if (button == 64) emit(keys::WheelUp);
 }
 
 void KeyDecoder::startDiscard(bool afterSs3) {
@@ -108,6 +142,8 @@ void KeyDecoder::decideSequence() {
     switch (mode_) {
         case Mode::Escape:
             emit(keys::Escape);  // nothing followed: the Escape key itself
+            if (alt_) emit(keys::Escape);
+            alt_ = false;
             pending_.clear();
             mode_ = Mode::Ground;
             return;
@@ -172,6 +208,19 @@ void KeyDecoder::decodeByte(unsigned char byte) {
             return;
 
         case Mode::Escape:
+            if (byte == Esc && !alt_) {
+                alt_ = true;  // rxvt sends Alt with a key's sequence as ESC and the sequence
+                pending_.push_back(static_cast<char>(Esc));
+                return;
+            }
+            if (alt_ && byte != '[' && byte != 'O') {
+                // Not a sequence after all: the first Escape was a key of its own.
+                emit(keys::Escape);
+                alt_ = false;
+                pending_.assign(1, static_cast<char>(Esc));
+                decodeByte(byte);
+                return;
+            }
             if (byte == '[') {
                 mode_ = Mode::Csi;
                 pending_.push_back('[');
@@ -212,9 +261,7 @@ void KeyDecoder::decodeByte(unsigned char byte) {
 
         case Mode::CsiLinuxFunction:
             if (byte >= 'A' && byte <= 'E') {
-                emit(keys::function(byte - 'A' + 1));
-                pending_.clear();
-                mode_ = Mode::Ground;
+                emitSequenceKey(keys::function(byte - 'A' + 1));
             } else if (isFinal(byte)) {
                 emitUnknown();
             } else {
@@ -285,11 +332,17 @@ void KeyDecoder::decodeByte(unsigned char byte) {
 
 void KeyDecoder::finishCsi() {
     const auto final = static_cast<unsigned char>(pending_.back());
-    const std::string_view params = std::string_view(pending_).substr(2, pending_.size() - 3);
+    const std::size_t start = alt_ ? 3 : 2;
+    const std::string_view params = std::string_view(pending_).substr(start, pending_.size() - start - 1);
+    if ((final == 'M' || final == 'm') && !params.empty() && params[0] == '<') {
+        finishSgrMouse(params.substr(1), final == 'M');
+        return;
+    }
     if (final == 'M' && params.empty()) {  // an X10 mouse report: its three bytes follow
         mode_ = Mode::MouseX10;
         needed_ = 3;
         midCharacter_ = false;
+        alt_ = false;
         return;
     }
     std::optional<std::string> key;
@@ -302,19 +355,23 @@ void KeyDecoder::finishCsi() {
             anyDigit = true;
             number = std::min(number * 10 + (ch - '0'), 1000);
         }
-        if (final == '~' || final == '$' || final == '^' || final == '@') {
+        if (final == '~' && (number == 200 || number == 201) && !alt_) {
+            key = number == 200 ? keys::PasteStart : keys::PasteEnd;  // a paste begins or ends
+        } else if (final == '~' || final == '$' || final == '^' || final == '@') {
             if (anyDigit) key = tildeKey(number);
+        } else if (final == 'R' && params.find(';') != std::string_view::npos && number != 1) {
+            // A cursor position report (row ; column), which no key sends: F3 with a
+            // modifier is "1 ; modifier R", and the programs never ask where the cursor is.
+            pending_.clear();
+            mode_ = Mode::Ground;
+            alt_ = false;
+            return;
         } else {
             key = letterKey(final);
         }
     }
-    if (key) {
-        emit(*key);
-        pending_.clear();
-        mode_ = Mode::Ground;
-    } else {
-        emitUnknown();
-    }
+    if (key) emitSequenceKey(*key);
+    else emitUnknown();
 }
 
 void KeyDecoder::finishSs3(unsigned char final) {
@@ -326,13 +383,8 @@ void KeyDecoder::finishSs3(unsigned char final) {
         else if (final == 'X') key = "=";
         else if (final >= 'j' && final <= 'y') key = std::string(1, Keypad[final - 'j']);
     }
-    if (key) {
-        emit(*key);
-        pending_.clear();
-        mode_ = Mode::Ground;
-    } else {
-        emitUnknown();
-    }
+    if (key) emitSequenceKey(*key);
+    else emitUnknown();
 }
 
 void KeyDecoder::finishUtf8() {

@@ -46,6 +46,9 @@ private:
     void finishUtf8();
     void emit(std::string key) { keys_.push_back(std::move(key)); }
     void emitUnknown();
+    // A key of a finished sequence: refused when Alt came with it (rxvt's ESC ESC [ A).
+    void emitSequenceKey(std::string key);
+    void finishSgrMouse(std::string_view params, bool pressed);
     void startDiscard(bool afterSs3);
 
     enum class Mode {
@@ -60,6 +63,8 @@ private:
     std::size_t needed_ = 0;    // continuation bytes (UTF-8) or characters (X10 mouse) still to come
     bool midCharacter_ = false;  // X10 mouse: inside a coordinate sent as UTF-8
     bool discardAfterSs3_ = false;
+    bool alt_ = false;  // an Escape came before this sequence's own
+
     std::optional<SingleByteCharset> singleByte_;
     int idleMs_ = 0;
     bool afterCarriageReturn_ = false;

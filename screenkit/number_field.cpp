@@ -40,6 +40,7 @@ std::string readEntry(ProgramState& state) {
     std::string entry;
 
     CursorShown cursor(console);
+    const Console::Typing typing(console);
     drawEntryMark(state);
     for (;;) {
         std::string key = console.inkey();

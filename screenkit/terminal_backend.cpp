@@ -29,6 +29,7 @@ struct SignalLink {
     std::atomic<int> termiosFd{-1};
     std::atomic<bool> midFrame{false};  // a frame is being written: the terminal may be inside a sequence
     std::atomic<int> sharedFlags{-1};   // the shell's flags of the terminal, when we had to change them
+    std::atomic<bool> modesOn{false};   // mouse reports or paste marks are switched on
     termios saved{};
 };
 SignalLink signalLink;
@@ -61,6 +62,9 @@ void writeQuietly(int fd, const char* data, std::size_t size) {
     }
 }
 
+// Every mode enter() may switch on beside the screen's own, off.
+constexpr std::string_view ModesOffSequence = "\x1b[?1000;1006;2004l";
+
 // Only tcflush(), write(), fcntl() and tcsetattr(): all safe inside a signal handler. The
 // terminal is written without blocking, so a terminal that takes nothing cannot hold this up.
 void emergencyRestore() {
@@ -70,6 +74,7 @@ void emergencyRestore() {
         ::tcflush(fd, TCOFLUSH);
         writeQuietly(fd, FrameEncoder::CancelSequence.data(), FrameEncoder::CancelSequence.size());
     }
+    if (signalLink.modesOn.load()) writeQuietly(fd, ModesOffSequence.data(), ModesOffSequence.size());
     writeQuietly(fd, FrameEncoder::LeaveSequence.data(), FrameEncoder::LeaveSequence.size());
     const int flags = signalLink.sharedFlags.load();
     if (flags >= 0) ::fcntl(fd, F_SETFL, flags);
@@ -132,6 +137,15 @@ void TerminalBackend::enter(const TerminalSetUp& setUp) {
     enterSequence_ = FrameEncoder::EnterSequence;
     if (!setUp.charset.utf8) enterSequence_ += setUp.capabilities.prepareLineDrawing;
     if (setUp.mouseReportsOff) enterSequence_ += MouseReportsOffSequence;
+    modesOff_.clear();
+    if (setUp.mouse) {
+        enterSequence_ += MouseOnSequence;
+        modesOff_ += MouseOffSequence;
+    }
+    if (setUp.bracketedPaste) {
+        enterSequence_ += PasteMarksOnSequence;
+        modesOff_ += PasteMarksOffSequence;
+    }
     auto fail = [](const char* what) { throw std::system_error(errno, std::generic_category(), what); };
 
     if (signalLink.terminalFd.load() >= 0 || signalLink.wakeFd.load() >= 0)
@@ -208,6 +222,7 @@ void TerminalBackend::enter(const TerminalSetUp& setUp) {
         });
     }
 
+    signalLink.modesOn = !modesOff_.empty();
     writeAll(enterSequence_);
     signalLink.terminalFd = writeFd_;
     undo_.push_back([this] {
@@ -239,10 +254,12 @@ void TerminalBackend::leaveScreen() {
         ::tcflush(writeFd_, TCOFLUSH);
         bytes += FrameEncoder::CancelSequence;
     }
+    bytes += modesOff_;
     bytes += FrameEncoder::LeaveSequence;
     if (!writeWithin(bytes, LeaveWaitMs)) {
         ::tcflush(writeFd_, TCOFLUSH);
-        writeWithin(std::string(FrameEncoder::CancelSequence) + std::string(FrameEncoder::LeaveSequence), LeaveWaitMs);
+        writeWithin(std::string(FrameEncoder::CancelSequence) + modesOff_ + std::string(FrameEncoder::LeaveSequence),
+                    LeaveWaitMs);
     }
     signalLink.midFrame = false;
     encoder_.invalidate();

@@ -78,6 +78,7 @@ private:
     termios raw_{};
     std::vector<std::function<void()>> undo_;
     std::string enterSequence_;  // also sent again on resuming
+    std::string modesOff_;       // the mouse and paste modes enter() switched on, off again
 
     KeyDecoder decoder_;
     FrameEncoder encoder_;

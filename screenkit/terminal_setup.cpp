@@ -57,6 +57,10 @@ TerminalCharset localeCharset() {
     return charset;
 }
 
-TerminalSetUp TerminalSetUp::forPrograms() { return {localeCharset(), true, {}}; }
+TerminalSetUp TerminalSetUp::forPrograms() {
+    const char* mouse = std::getenv("NESTEGG_MOUSE");
+    const bool mouseOff = mouse != nullptr && std::string_view(mouse) == "off";
+    return {localeCharset(), true, {}, !mouseOff, true};
+}
 
 }  // namespace screenkit

@@ -11,6 +11,7 @@
 #include "program_on_pty.h"
 #include "screenkit/cp437.h"
 #include "screenkit/frame_encoder.h"
+#include "screenkit/terminal_setup.h"
 #include "screenkit/scripted_backend.h"
 
 namespace {
@@ -103,7 +104,10 @@ TEST(EndToEndStalledTerminal, StopWhileAFrameIsCutOffCancelsItAndRepaintsWhole) 
     program.settle();
 
     const std::string out = program.output().substr(before);
-    const std::string cancelled = std::string(screenkit::FrameEncoder::CancelSequence) + std::string(screenkit::FrameEncoder::LeaveSequence);
+    // The mouse and paste modes the programs switch on go off between the two.
+    const std::string cancelled = std::string(screenkit::FrameEncoder::CancelSequence) +
+                                std::string(screenkit::MouseOffSequence) + std::string(screenkit::PasteMarksOffSequence) +
+                                std::string(screenkit::FrameEncoder::LeaveSequence);
     const std::size_t left = out.find(cancelled);
     ASSERT_NE(left, std::string::npos) << "the cut frame cancelled before leaving";
     // The enter sequence may carry more set-up (mouse reports off) before the repaint.

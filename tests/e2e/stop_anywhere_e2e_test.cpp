@@ -20,6 +20,7 @@
 #include "fundbook/portfolio_file.h"
 #include "program_on_pty.h"
 #include "screenkit/frame_encoder.h"
+#include "screenkit/terminal_setup.h"
 
 namespace {
 
@@ -141,7 +142,10 @@ TEST(EndToEndStopAnywhere, TerminalThatStopsReading) {
     program.settle();
     // The cut frame was cancelled before the leave sequence, which came last.
     const std::string& out = program.output();
-    const std::string leave = std::string(screenkit::FrameEncoder::CancelSequence) + std::string(screenkit::FrameEncoder::LeaveSequence);
+    // The mouse and paste modes the programs switch on go off between the two.
+    const std::string leave = std::string(screenkit::FrameEncoder::CancelSequence) +
+                                std::string(screenkit::MouseOffSequence) + std::string(screenkit::PasteMarksOffSequence) +
+                                std::string(screenkit::FrameEncoder::LeaveSequence);
     ASSERT_GE(out.size(), leave.size());
     EXPECT_NE(out.find(leave, out.size() > 200 ? out.size() - 200 : 0), std::string::npos)
         << ::testing::PrintToString(out.substr(out.size() > 300 ? out.size() - 300 : 0));

@@ -71,7 +71,7 @@ TEST(KeyDecoder, DecodesWhatTerminalsSend) {
           keys::extended(59), keys::extended(68)}},
         {"keypad in application mode", "\x1bOq\x1bOy\x1bOM\x1bOn", {"1", "9", keys::Enter, "."}},
         // Unknown sequences are swallowed whole and refused as one unknown extended key.
-        {"unknown sequences", "a\x1b[23~b\x1b[99~c\x1b[Zd\x1b[<0;3;4Me\x1b[[Zf\x1bOzg",
+        {"unknown sequences", "a\x1b[23~b\x1b[99~c\x1b[Zd\x1b[>0;3;4Me\x1b[[Zf\x1bOzg",
          {"a", Unknown, "b", Unknown, "c", Unknown, "d", Unknown, "e", Unknown, "f", Unknown, "g"}},
         {"Alt with a key", "\x1b" "x1", {Unknown, "1"}},
         {"overlong sequence", "\x1b[" + std::string(40, '1') + "~2", {Unknown, "2"}},
@@ -80,7 +80,12 @@ TEST(KeyDecoder, DecodesWhatTerminalsSend) {
         {"Escape Escape", "\x1b\x1b", {keys::Escape, keys::Escape}},
         {"Alt with Enter", "\x1b\r", {Unknown}},
         {"Alt with Enter as line feed", "\x1b\n", {Unknown}},
-        {"Escape then an arrow", "\x1b\x1b[A", {keys::Escape, keys::Up}},
+        // rxvt's Alt with an arrow or a keypad key: one refused key, never an Escape and a move.
+        {"rxvt Alt with arrows", "\x1b\x1b[A\x1b\x1bOD\x1b\x1b[5~", {Unknown, Unknown, Unknown}},
+        {"Escape then a letter", "\x1b\x1bx", {keys::Escape, Unknown}},
+        {"cursor position reports", "\x1b[12;5R\x1b[25;80Ra", {"a"}},
+        {"F3, with and without a modifier", "\x1b[R\x1b[1;2R", {keys::function(3), keys::function(3)}},
+        {"bracketed paste", "\x1b[200~3\x1b[201~", {keys::PasteStart, "3", keys::PasteEnd}},
         {"Enter forms", "\r\n\r\n\n", {keys::Enter, keys::Enter, keys::Enter}},
         {"CR LF in a line", "a\r\nb\rc\r\r", {"a", keys::Enter, "b", keys::Enter, "c", keys::Enter, keys::Enter}},
         {"Backspace forms", std::string("\x08\x7f", 2), {keys::Backspace, keys::Backspace}},
@@ -240,25 +245,35 @@ TEST(KeyDecoder, EightBitControlsAreTheirSevenBitForms) {
     EXPECT_EQ(drain(decoder), (std::vector<std::string>{keys::Up, keys::function(4), "\x82", Unknown, "\x9c"}));
 }
 
-TEST(KeyDecoder, MouseReportsAreSwallowedWhole) {
-    const std::vector<std::string> reports = {
-        "\x1b[M !!",             // X10
-        "\x1b[M#\xc4\x80\x7f",   // X10 with a position past 95 as UTF-8
-        "\x1b[<0;120;40M",       // SGR, pressed
-        "\x1b[<35;7;3m",         // SGR, released
-        "\x1b[32;120;40M",       // urxvt
-        "\x9b" "M ab",           // X10 behind an 8-bit CSI
+TEST(KeyDecoder, MouseReportsAreSwallowedWholeAndSgrClicksAndTheWheelPassOn) {
+    const struct {
+        std::string report;
+        std::vector<std::string> keys;  // what it gives between the keys around it
+    } reports[] = {
+        {"\x1b[M !!", {Unknown}},            // X10
+        {"\x1b[M#\xc4\x80\x7f", {Unknown}},  // X10 with a position past 95 as UTF-8
+        {"\x1b[<0;120;40M", {keys::click(40, 120)}},  // SGR, left button pressed: column 120, row 40
+        {"\x1b[<0;300;2M", {keys::click(2, 255)}},
+        {"\x1b[<0;12;5m", {}},               // SGR, released
+        {"\x1b[<35;7;3M", {}},               // SGR, moved
+        {"\x1b[<2;7;3M", {}},                // SGR, right button
+        {"\x1b[<65;7;3M", {keys::WheelDown}},
+        {"\x1b[<64;7;3M", {keys::WheelUp}},
+        {"\x1b[32;120;40M", {Unknown}},      // urxvt
+        {"\x9b" "M ab", {Unknown}},          // X10 behind an 8-bit CSI
     };
-    for (const std::string& report : reports) {
+    for (const auto& c : reports) {
+        std::vector<std::string> wanted = {"1"};
+        wanted.insert(wanted.end(), c.keys.begin(), c.keys.end());
+        wanted.push_back("2");
         // Also when it arrives in pieces.
-        for (std::size_t split = 0; split < report.size(); ++split) {
+        for (std::size_t split = 0; split < c.report.size(); ++split) {
             KeyDecoder decoder;
-            decoder.feed("1" + report.substr(0, split));
+            decoder.feed("1" + c.report.substr(0, split));
             decoder.elapse(KeyDecoder::EscapeTimeoutMs / 2);
-            decoder.feed(report.substr(split) + "2");
+            decoder.feed(c.report.substr(split) + "2");
             decoder.elapse(KeyDecoder::EscapeTimeoutMs);
-            EXPECT_EQ(drain(decoder), (std::vector<std::string>{"1", Unknown, "2"}))
-                << show({report}) << " split " << split;
+            EXPECT_EQ(drain(decoder), wanted) << show({c.report}) << " split " << split;
         }
     }
 }
