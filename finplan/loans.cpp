@@ -62,12 +62,18 @@ void loanPayments(FinplanState& state) {
 void mortgageMenu(FinplanState& state) {
     auto& console = state.console;
     console.clearScreen();
-    console.locate(6, 25);
-    console.print("1...Canadian Mortgage detailed.");
-    console.locate(8, 25);
-    console.print("2...Canadian Mortgage Comparisons.");
-    console.locate(10, 25);
-    console.print("3...American Mortgage detailed.");
+    screenkit::Console::MouseUse mouse(console);
+    const struct {
+        int row;
+        std::string_view text;
+    } items[] = {{6, "1...Canadian Mortgage detailed."},
+                 {8, "2...Canadian Mortgage Comparisons."},
+                 {10, "3...American Mortgage detailed."}};
+    for (const auto& item : items) {
+        console.locate(item.row, 25);
+        console.print(item.text);
+        mouse.target(item.row, 25, 24 + static_cast<int>(item.text.size()), std::string(item.text.substr(0, 1)));
+    }
     console.locate(25, 20);
     console.setColors(3, 4);
     console.print(" Type the number of your choice or <ENTER> ");

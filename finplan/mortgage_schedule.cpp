@@ -148,12 +148,14 @@ void showSchedule(FinplanState& state, ScheduleKind kind, const ScheduleInputs& 
         } else if (line->kind == ScheduleLineKind::YearTotal) {
             // Twelve rows, the rule and this line fill rows 11 to 24 exactly.
             showTotalBlock(state, printing, *line, text);
+            screenkit::Console::MouseUse mouse(console);
+            mouse.wheelDown(screenkit::keys::Enter);
             const std::string key = console.waitKey();
             console.clearScreen();
             if (std::toupper(static_cast<unsigned char>(key[0])) == 'E') break;
         } else {
             showTotalBlock(state, printing, *line, text);
-            screenkit::pressEnterToContinue(state);
+            screenkit::pressEnterForNextPage(state);
         }
     }
     // The months before it have been shown; should the handler go on, the schedule ends here.

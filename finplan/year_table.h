@@ -49,7 +49,7 @@ void showYearRows(FinplanState& state, bool printing, Run& run, NextRow nextRow,
         if (printing) state.console.printerPrintLine(line);
         if (run.error) break;
         const float year = row->year;
-        if (year / 12.0f == std::floor(year / 12.0f)) screenkit::pressEnterToContinue(state);
+        if (year / 12.0f == std::floor(year / 12.0f)) screenkit::pressEnterForNextPage(state);
     }
     if (run.error) raiseCalculationError(state);
 }

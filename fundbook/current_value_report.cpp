@@ -110,7 +110,7 @@ void currentValueReport(FundbookState& state) {
         con.printLine(fundValuesLine(row));
         con.printLine();
         if (row.fund % FundsPerTablePage == 0) {
-            screenkit::pressEnterToContinue(state);
+            screenkit::pressEnterForNextPage(state);
             con.clearScreen();
         }
     }

@@ -93,6 +93,17 @@ void showFundList(FundbookState& state) {
     }
 }
 
+namespace {
+// The choice listed at a cell, 0 for none: 15 funds to a column from row 5, the second
+// column from column 40, and the line of all records on row 21 when it is offered.
+float clickedFund(int row, int column, float funds, bool offerAllRecords) {
+    if (row == 21 && offerAllRecords) return funds + 1;
+    if (row < 5 || row > 19) return 0;
+    const auto fund = static_cast<float>(row - 4 + (column >= 40 ? 15 : 0));
+    return fund <= funds ? fund : 0;
+}
+}  // namespace
+
 float pickFund(FundbookState& state, bool offerAllRecords) {
     auto& console = state.console;
     Portfolio& portfolio = state.portfolio;
@@ -120,9 +131,21 @@ float pickFund(FundbookState& state, bool offerAllRecords) {
     console.printLine(screenkit::numberToText(position));
     console.setColors(state.textColor);
 
+    screenkit::Console::MouseUse mouse(console);
+    mouse.clicksAsKeys();
     for (;;) {
         const std::string key = console.inkey();
         if (key.empty()) continue;
+        if (screenkit::keys::isClick(key)) {
+            // A click on a fund's line picks it; anywhere else it does nothing.
+            const float clicked = clickedFund(screenkit::keys::clickRow(key), screenkit::keys::clickColumn(key),
+                                              portfolio.fundCount, offerAllRecords);
+            if (clicked >= 1) {
+                chosen = clicked;
+                break;
+            }
+            continue;
+        }
         if (key.size() == 2) {
             const int oldRow = row;
             const int oldColumn = column;

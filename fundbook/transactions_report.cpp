@@ -92,7 +92,7 @@ void fundTransactionsReport(FundbookState& state) {
         if (stoppedAt(report, calc::TransactionsStep::RunningTotals) && i + 1 == report.rows.size())
             raiseArithmeticError(state, report.error->fault);
         if ((i + 1) % RecordLinesPerPage == 0) {
-            screenkit::pressEnterToContinue(state);
+            screenkit::pressEnterForNextPage(state);
             con.clearScreen();
         }
     }

@@ -12,7 +12,8 @@ constexpr unsigned char Shade = 176;
 std::string shade(int count) { return Console::repeatChar(count, Shade); }
 
 // Box pieces in code page 437.
-const std::string Vertical = "\xb3";
+constexpr unsigned char BoxVertical = 0xb3;
+const std::string Vertical(1, static_cast<char>(BoxVertical));
 const std::string TopLeft = "\xda";
 const std::string TopRight = "\xbf";
 const std::string BottomLeft = "\xc0";
@@ -141,6 +142,18 @@ std::string selectMenuChoice(ProgramState& state, const FramedMenu& menu) {
     state.menuHighlightColumn = cell.column;
     state.menuHighlightNumber = numberText(1);
     drawHighlight(state);
+
+    // A click anywhere inside an item's frame types its digit.
+    Console::MouseUse mouse(console);
+    for (int position = 1; position <= menu.positions; ++position) {
+        const PointerCell item = cellOf(menu, static_cast<float>(position));
+        const int digit = position == menu.positions ? 0 : position;
+        int first = item.column;
+        int last = item.column;
+        while (first > 1 && console.cell(item.row, first - 1).ch != BoxVertical) --first;
+        while (last < ScreenColumns && console.cell(item.row, last + 1).ch != BoxVertical) ++last;
+        mouse.target(item.row, first, last, std::string(1, static_cast<char>('0' + digit)));
+    }
 
     for (;;) {
         std::string key = console.inkey();  // waits briefly when nothing is queued

@@ -86,12 +86,18 @@ void helpMenu(ProgramState& state) {
     console.locate(13, 1);
     console.tabTo(state.dialect.helpRuleColumn);
     console.printLine(Console::repeatChar(state.dialect.helpRuleWidth, 196));
-    console.locate(15, 20);
-    console.printLine("1 .. Simple Paths to a Big Fortune");
-    console.locate(17, 20);
-    console.printLine("2 .. How to use this program.");
-    console.locate(19, 20);
-    console.printLine("3 .. Change background and text Color.");
+    Console::MouseUse mouse(console);
+    const struct {
+        int row;
+        std::string_view text;
+    } items[] = {{15, "1 .. Simple Paths to a Big Fortune"},
+                 {17, "2 .. How to use this program."},
+                 {19, "3 .. Change background and text Color."}};
+    for (const auto& item : items) {
+        console.locate(item.row, 20);
+        console.printLine(item.text);
+        mouse.target(item.row, 20, 19 + static_cast<int>(item.text.size()), std::string(item.text.substr(0, 1)));
+    }
     console.setColors(3, 4);
     console.locate(25, 20);
     console.print(" Type the number of your choice or <ENTER> ");
@@ -148,6 +154,8 @@ void viewDocument(ProgramState& state, const std::string& fileName) {
             console.printerPrintLine(line);
         }
         if (lineCounter / 22 == std::floor(lineCounter / 22)) {
+            Console::MouseUse mouse(console);
+            mouse.wheelDown(keys::Enter);
             const std::string key = upperCase(console.waitKey());
             console.clearScreen();
             if (key == "E") break;

@@ -53,6 +53,12 @@ void pressEnterToContinue(ProgramState& state, const PressEnterPrompt& prompt) {
     if (prompt.clearsAfter) state.console.clearScreen();
 }
 
+void pressEnterForNextPage(ProgramState& state) {
+    Console::MouseUse mouse(state.console);
+    mouse.wheelDown(keys::Enter);
+    pressEnterToContinue(state);
+}
+
 void flashInstructionCarriedOut(ProgramState& state) {
     Console& console = state.console;
     console.locate(PromptRow, PromptBlankColumn);
@@ -85,7 +91,7 @@ std::string waitExampleStep(ProgramState& state) {
 
 void pagePause(ProgramState& state, std::int16_t rowCounter, float rowOffset) {
     const float page = (static_cast<float>(rowCounter) + rowOffset) / 15.0f;
-    if (page == std::floor(page)) pressEnterToContinue(state);
+    if (page == std::floor(page)) pressEnterForNextPage(state);
 }
 
 void reportRuleLine(ProgramState& state) {

@@ -11,6 +11,9 @@ namespace screenkit {
 void pressEnterToContinue(ProgramState& state);
 // The same wait where the prompt stands otherwise than the dialect's usual one.
 void pressEnterToContinue(ProgramState& state, const PressEnterPrompt& prompt);
+// The same between the pages of a table shown a page at a time: the wheel turned down
+// shows the next page, as Enter does.
+void pressEnterForNextPage(ProgramState& state);
 void flashInstructionCarriedOut(ProgramState& state);   // fundbook
 std::string askAnotherCalculation(ProgramState& state);  // finplan
 std::string waitExampleStep(ProgramState& state);        // finplan; Down arrow is "N"

@@ -175,6 +175,16 @@ TEST(EndToEndTerminalKinds, MouseReportsAnEarlierProgramLeftOnAreSwitchedOff) {
     EXPECT_EQ(program.output().rfind(start, 0), 0u);
 }
 
+TEST(EndToEndTerminalKinds, WithTheMouseLeftToTheTerminalOnlyPastesAreMarked) {
+    ProgramOnPty program(FUNDBOOK_BINARY, std::filesystem::path(), "C.UTF-8", [] { ::setenv("NESTEGG_MOUSE", "off", 1); });
+    ASSERT_TRUE(program.started());
+    ASSERT_TRUE(program.waitForText(3, "NEST EGG FINANCIAL SUITE")) << program.dump();
+    const std::string start = std::string(screenkit::FrameEncoder::EnterSequence) +
+                              std::string(screenkit::MouseReportsOffSequence) +
+                              std::string(screenkit::PasteMarksOnSequence) + "\x1b[0m\x1b[2J";
+    EXPECT_EQ(program.output().rfind(start, 0), 0u) << ::testing::PrintToString(program.output().substr(0, 80));
+}
+
 TEST(EndToEndTerminalKinds, KeySequencesInPiecesEightBitOrFromTheMouseTypeNothing) {
     ProgramOnPty program(FUNDBOOK_BINARY);
     ASSERT_TRUE(program.started());

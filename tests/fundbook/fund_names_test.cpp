@@ -329,3 +329,33 @@ TEST(FundPicker, TypedNumberNeverRunsOffRow25) {
     EXPECT_EQ(s.t.backend.beeps, 6);
     EXPECT_EQ(s.row(5), "  1 ...A");  // nothing scrolled
 }
+
+TEST(FundPicker, AClickOnAFundPicksItAndAClickElsewhereDoesNothing) {
+    const struct {
+        const char* name;
+        int row;
+        int column;
+        bool offerAllRecords;
+        float picked;
+    } cases[] = {
+        {"first column", 7, 10, false, 3},
+        {"second column", 6, 45, false, 17},
+        {"all records", 21, 35, true, fundbook::AllRecordsFund},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FundbookScreen s;
+        for (int k = 0; k < 20; ++k) s.addFunds({"Fund"});
+        // The title, rows with no fund: nothing, and no beep.
+        for (const auto& [row, column] : {std::pair{2, 30}, std::pair{20, 10}, std::pair{16, 45}})
+            s.t.backend.press(screenkit::keys::click(row, column));
+        s.t.backend.press(screenkit::keys::click(c.row, c.column));
+        if (c.offerAllRecords) {
+            EXPECT_EQ(fundbook::pickFund(s.state, true), c.picked);
+        } else {
+            EXPECT_EQ(fundbook::pickFund(s.state, false), c.picked);
+        }
+        EXPECT_EQ(s.t.backend.beeps, 0);
+        EXPECT_EQ(s.t.backend.keysLeft(), 0u);
+    }
+}
