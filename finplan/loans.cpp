@@ -63,17 +63,9 @@ void mortgageMenu(FinplanState& state) {
     auto& console = state.console;
     console.clearScreen();
     screenkit::Console::MouseUse mouse(console);
-    const struct {
-        int row;
-        std::string_view text;
-    } items[] = {{6, "1...Canadian Mortgage detailed."},
-                 {8, "2...Canadian Mortgage Comparisons."},
-                 {10, "3...American Mortgage detailed."}};
-    for (const auto& item : items) {
-        console.locate(item.row, 25);
-        console.print(item.text);
-        mouse.target(item.row, 25, 24 + static_cast<int>(item.text.size()), std::string(item.text.substr(0, 1)));
-    }
+    mouse.item(6, 25, "1...Canadian Mortgage detailed.");
+    mouse.item(8, 25, "2...Canadian Mortgage Comparisons.");
+    mouse.item(10, 25, "3...American Mortgage detailed.");
     console.locate(25, 20);
     console.setColors(3, 4);
     console.print(" Type the number of your choice or <ENTER> ");

@@ -110,6 +110,12 @@ void Console::MouseUse::target(int row, int first, int last, std::string key) {
     targets_.push_back({row, first, last, std::move(key)});
 }
 
+void Console::MouseUse::item(int row, int column, std::string_view text) {
+    console_.locate(row, column);
+    console_.print(text);
+    target(row, column, column + static_cast<int>(text.size()) - 1, std::string(text.substr(0, 1)));
+}
+
 void Console::MouseUse::wheelDown(std::string key) { wheelDown_ = std::move(key); }
 
 void Console::MouseUse::clicksAsKeys() { clicksAsKeys_ = true; }

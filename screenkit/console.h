@@ -116,6 +116,8 @@ public:
         // Cells `first` to `last` of `row`.
         void target(int row, int first, int last, std::string key);
         void wheelDown(std::string key);
+        // Prints a menu item's text at a place; a click on it types its first character.
+        void item(int row, int column, std::string_view text);
         // Every left click comes back as keys::click, for the screen to place itself.
         void clicksAsKeys();
 

@@ -87,17 +87,9 @@ void helpMenu(ProgramState& state) {
     console.tabTo(state.dialect.helpRuleColumn);
     console.printLine(Console::repeatChar(state.dialect.helpRuleWidth, 196));
     Console::MouseUse mouse(console);
-    const struct {
-        int row;
-        std::string_view text;
-    } items[] = {{15, "1 .. Simple Paths to a Big Fortune"},
-                 {17, "2 .. How to use this program."},
-                 {19, "3 .. Change background and text Color."}};
-    for (const auto& item : items) {
-        console.locate(item.row, 20);
-        console.printLine(item.text);
-        mouse.target(item.row, 20, 19 + static_cast<int>(item.text.size()), std::string(item.text.substr(0, 1)));
-    }
+    mouse.item(15, 20, "1 .. Simple Paths to a Big Fortune");
+    mouse.item(17, 20, "2 .. How to use this program.");
+    mouse.item(19, 20, "3 .. Change background and text Color.");
     console.setColors(3, 4);
     console.locate(25, 20);
     console.print(" Type the number of your choice or <ENTER> ");
