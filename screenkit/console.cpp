@@ -13,7 +13,52 @@ constexpr int UntilAKeyComes = -1;
 constexpr std::size_t MaxLineLength = 255;
 }  // namespace
 
-Console::Console(ConsoleBackend& backend) : backend_(backend) {}
+namespace {
+constexpr int NoticeRow = 25;
+constexpr int PrintedNoticeMs = 1000;
+}  // namespace
+
+Console::Console(ConsoleBackend& backend) : backend_(backend) {
+    backend_.setPrinterWaitNotice([this](bool waiting) { printerWaitNotice(waiting); });
+}
+
+Console::SavedRow Console::saveNoticeRow() const {
+    SavedRow saved{{}, row_, column_, foreground_, background_};
+    for (int c = 1; c <= ScreenColumns; ++c) saved.cells[static_cast<std::size_t>(c - 1)] = screen_.at(NoticeRow, c);
+    return saved;
+}
+
+void Console::restoreNoticeRow(const SavedRow& saved) {
+    for (int c = 1; c <= ScreenColumns; ++c) screen_.at(NoticeRow, c) = saved.cells[static_cast<std::size_t>(c - 1)];
+    row_ = saved.row;
+    column_ = saved.column;
+    foreground_ = saved.foreground;
+    background_ = saved.background;
+    dirty_ = true;
+}
+
+void Console::showNotice(std::string_view text) {
+    if (drawNotice_) {
+        drawNotice_(text);
+    } else {
+        locate(NoticeRow, 1);
+        print(text);
+    }
+}
+
+// While the printer is waited for, row 25 says so; the question answered before it does not
+// look as if it were still waiting for its Enter.
+void Console::printerWaitNotice(bool waiting) {
+    if (waiting && !waitNoticeRow_) {
+        waitNoticeRow_ = saveNoticeRow();
+        showNotice(" Waiting for the printer ... ");
+        present();
+    } else if (!waiting && waitNoticeRow_) {
+        // Shown with the next frame: this runs as a wait ends, also when a stop unwinds it.
+        restoreNoticeRow(*waitNoticeRow_);
+        waitNoticeRow_.reset();
+    }
+}
 
 void Console::clearScreen() {
     const Cell blank{' ', static_cast<std::uint8_t>(foreground_ & 15), static_cast<std::uint8_t>(background_),
@@ -222,11 +267,14 @@ std::string Console::inputField(std::string_view prompt) {
 void Console::printerSend(std::string_view bytes) {
     try {
         backend_.printerWrite(bytes);
-    } catch (const PrinterFailure&) {
+    } catch (const PrinterFailure& failure) {
+        printerFailureReason_ = failure.reason;
+        jobPrinted_ = false;
         if (!errorSink_) throw;
         errorSink_(25);
         return;
     }
+    jobPrinted_ = jobPrinted_ || !bytes.empty();
     for (char ch : bytes) printerColumn_ = (ch == '\n') ? 1 : (ch == '\r' ? printerColumn_ : printerColumn_ + 1);
 }
 
@@ -245,12 +293,24 @@ void Console::printerTabTo(int column) {
 }
 
 void Console::printerEndJob() {
+    const bool printed = jobPrinted_;
+    jobPrinted_ = false;
     try {
         backend_.printerEndJob();
-    } catch (const PrinterFailure&) {
+    } catch (const PrinterFailure& failure) {
+        printerFailureReason_ = failure.reason;
         if (!errorSink_) throw;
         errorSink_(25);
+        return;
     }
+    // Where the printouts went, the first time they went somewhere nobody chose.
+    const std::string file = backend_.defaultPrinterFile();
+    if (!printed || printedNoticeShown_ || file.empty()) return;
+    printedNoticeShown_ = true;
+    const SavedRow saved = saveNoticeRow();
+    showNotice(" Printed to " + file + " ");
+    pause(PrintedNoticeMs);
+    restoreNoticeRow(saved);
 }
 
 std::string Console::rowText(int row) const {

@@ -73,8 +73,12 @@ inline const std::string PasteStart = extended(0xF3);
 inline const std::string PasteEnd = extended(0xF4);
 }  // namespace keys
 
-// Thrown by a backend when the printer destination cannot be opened or written.
-struct PrinterFailure {};
+// Thrown by a backend when the printer destination cannot be opened or written: with the
+// destination's own reason (what a spooler said on its standard error, the system's error
+// text), empty when there is none.
+struct PrinterFailure {
+    std::string reason;
+};
 
 // Thrown out of a wait (for a key, for the terminal, for the printer) when the program
 // has been told to stop (SIGTERM, SIGHUP, SIGINT and the like from outside): the main
@@ -96,6 +100,10 @@ public:
     virtual void printerWrite(std::string_view bytes) = 0;
     // The end of one report: a spooler gets everything since the last call as one job.
     virtual void printerEndJob() {}
+    // The file printouts go to when nobody chose a destination, if they go there; else "".
+    virtual std::string defaultPrinterFile() const { return {}; }
+    // Told true once a wait for the printer has lasted a moment, false when it is over.
+    virtual void setPrinterWaitNotice(std::function<void(bool waiting)>) {}
     virtual void pause(int milliseconds) = 0;
 };
 
@@ -187,6 +195,12 @@ public:
     void printerEndJob();
     // Called with error number 25 when the printer fails; the program's error handler.
     void setErrorSink(std::function<void(int)> sink) { errorSink_ = std::move(sink); }
+    // What the printer said when it failed last ("" for nothing).
+    const std::string& printerFailureReason() const { return printerFailureReason_; }
+    // Draws a short notice on row 25 (the program's own style); the console puts the row
+    // back afterwards. Used while the printer is waited for, and once after the first
+    // printout of a run to the default file.
+    void setNoticeStyle(std::function<void(std::string_view)> draw) { drawNotice_ = std::move(draw); }
 
     // Sends the frame to the terminal and waits; keys typed meanwhile stay queued.
     void pause(int milliseconds);
@@ -219,6 +233,20 @@ private:
     int emptyInkeys_ = 0;  // inkey calls in a row that found no key
     int printerColumn_ = 1;
     std::function<void(int)> errorSink_;
+    std::string printerFailureReason_;
+    std::function<void(std::string_view)> drawNotice_;
+    bool printedNoticeShown_ = false;
+    bool jobPrinted_ = false;  // this job has reached the printer, and has not failed
+    // Row 25 as it was before a notice, with the place and colours to go back to.
+    struct SavedRow {
+        std::array<Cell, ScreenColumns> cells;
+        int row, column, foreground, background;
+    };
+    SavedRow saveNoticeRow() const;
+    void restoreNoticeRow(const SavedRow& saved);
+    void showNotice(std::string_view text);
+    std::optional<SavedRow> waitNoticeRow_;
+    void printerWaitNotice(bool waiting);
     MouseUse* mouse_ = nullptr;
     int typing_ = 0;
     bool pasting_ = false;

@@ -22,6 +22,12 @@ void askPrintout(ProgramState& state, bool wantHeader) {
 void askToCheckPrinter(ProgramState& state) {
     Console& console = state.console;
     console.clearScreen();
+    // What the printer itself said, so that there is more to go on than "no response".
+    const std::string& reason = console.printerFailureReason();
+    if (!reason.empty()) {
+        console.locate(22, 20);
+        console.print(reason.substr(0, static_cast<std::size_t>(ScreenColumns - 20)));
+    }
     console.locate(20, 20);
     console.inputField("Check your printer - no response <ENTER> ");
 }

@@ -4,6 +4,7 @@
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -35,6 +36,15 @@ public:
 
     // Unset, the destination waits with a plain poll.
     void setWait(Wait wait) { wait_ = std::move(wait); }
+    // Told true once one write or end of a job has waited NoticeAfterMs, false when it is done.
+    using WaitNotice = std::function<void(bool waiting)>;
+    void setWaitNotice(WaitNotice notice) { notice_ = std::move(notice); }
+    static constexpr int NoticeAfterMs = 500;
+    // What cannot be waited for (a FIFO without its reader, a device that cannot be polled,
+    // a spooler's end where the kernel gives no descriptor for it) is tried again after
+    // pauses that grow from 1 ms to this: a quick printer costs no noticeable time, a slow
+    // one at most two tries a second.
+    static constexpr int LongestRetryMs = 500;
 
     // Sends the bytes unchanged; opens the destination on the first write of a job.
     // Never blocks for longer than the patience: a device that opens or takes bytes only
@@ -50,20 +60,52 @@ public:
     void release();
 
     bool isCommand() const { return !command_.empty(); }
+    // Nobody chose the destination: printouts go to DefaultFile.
+    bool isDefault() const { return default_; }
 
 private:
+    using Clock = std::chrono::steady_clock;
+    // One write or end of a job: from its start the notice is due, and it is taken back at its end.
+    class Operation {
+    public:
+        explicit Operation(PrinterDestination& printer);
+        ~Operation();
+        Operation(const Operation&) = delete;
+        Operation& operator=(const Operation&) = delete;
+
+    private:
+        PrinterDestination& printer_;
+    };
     bool wait(int fd, short events, int timeoutMs);
+    bool waitWithoutNotice(int fd, short events, int timeoutMs);
+    // The one back-off: waits the next pause (never past `deadline`) and lengthens it;
+    // false once the deadline has come.
+    bool pauseBeforeRetry(int& pauseMs, Clock::time_point deadline);
+    Clock::time_point patienceFromNow() const;
+    std::string patienceText() const;
     void openDevice();
     void startSpooler();
     void reapFinished();
+    void endSpoolerJob();
+    // Up to the first line of what the spooler wrote on its standard error.
+    void readSpoolerMessage();
+    // Gives the spooler's message, or `otherwise` when it said nothing.
+    [[noreturn]] void fail(std::string otherwise);
 
     std::string path_;
     std::string command_;
     int patienceMs_;
+    bool default_ = false;
     int fd_ = -1;         // the open file or device, or our end of the spooler's pipe
     pid_t spooler_ = -1;  // the spooler of the open job
+    int spoolerErrors_ = -1;        // our end of the pipe on the spooler's standard error
+    std::string spoolerMessage_;    // its first line, as far as it has come
+    bool messageComplete_ = false;  // the line has ended, or is as long as it may be
     std::vector<pid_t> leftRunning_;  // spoolers that had not ended when let go
     Wait wait_;
+    WaitNotice notice_;
+    Clock::time_point operationStart_{};
+    bool noticeShown_ = false;
 };
 
 }  // namespace screenkit

@@ -1,10 +1,13 @@
 #include "screenkit/program_state.h"
 
+#include "screenkit/prompts.h"
+
 namespace screenkit {
 
 ProgramState::ProgramState(Console& console_, const Dialect& dialect_)
     : console(console_), dialect(dialect_), promptBlank(static_cast<std::size_t>(dialect_.promptBlankWidth), ' ') {
     console.setErrorSink([this](int errorNumber) { raiseError(*this, errorNumber); });
+    console.setNoticeStyle([this](std::string_view text) { showNotice(*this, text); });
 }
 
 void raiseError(ProgramState& state, int errorNumber) {

@@ -59,6 +59,16 @@ void pressEnterForNextPage(ProgramState& state) {
     pressEnterToContinue(state);
 }
 
+void showNotice(ProgramState& state, std::string_view text) {
+    Console& console = state.console;
+    console.locate(PromptRow, PromptBlankColumn);
+    console.print(state.promptBlank);
+    console.setColors(FlashForeground, PromptBackground);
+    console.locate(PromptRow, 30);
+    console.print(text);
+    state.useTextColors();
+}
+
 void flashInstructionCarriedOut(ProgramState& state) {
     Console& console = state.console;
     console.locate(PromptRow, PromptBlankColumn);

@@ -14,6 +14,8 @@ void pressEnterToContinue(ProgramState& state, const PressEnterPrompt& prompt);
 // The same between the pages of a table shown a page at a time: the wheel turned down
 // shows the next page, as Enter does.
 void pressEnterForNextPage(ProgramState& state);
+// A notice on row 25 in the style of " Instruction carried out. ", drawn once (no pause).
+void showNotice(ProgramState& state, std::string_view text);
 void flashInstructionCarriedOut(ProgramState& state);   // fundbook
 std::string askAnotherCalculation(ProgramState& state);  // finplan
 std::string waitExampleStep(ProgramState& state);        // finplan; Down arrow is "N"

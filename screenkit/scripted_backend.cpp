@@ -24,7 +24,7 @@ void ScriptedBackend::present(const Screen&, int, int, bool) { ++presents; }
 void ScriptedBackend::printerWrite(std::string_view bytes) {
     ++printerWrites_;
     if (printerFails || (printerFailsAfterWrites >= 0 && printerWrites_ > printerFailsAfterWrites))
-        throw PrinterFailure{};
+        throw PrinterFailure{printerFailureReason};
     printerBytes.append(bytes);
 }
 

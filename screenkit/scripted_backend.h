@@ -29,6 +29,7 @@ public:
     void bell() override { ++beeps; }
     void printerWrite(std::string_view bytes) override;
     void printerEndJob() override { ++printerJobs; }
+    std::string defaultPrinterFile() const override { return defaultPrinter; }
     void pause(int milliseconds) override { pausedMs += milliseconds; }
 
     // Printer output split at CR LF; an unfinished last line is included.
@@ -41,6 +42,10 @@ public:
     std::string printerBytes;
     // When set, every printer write fails as an unplugged printer would.
     bool printerFails = false;
+    // What the failing printer gives as its reason.
+    std::string printerFailureReason;
+    // Printouts go to this default file (none: the destination was chosen).
+    std::string defaultPrinter;
     // After this many printer writes the printer fails (negative: never).
     int printerFailsAfterWrites = -1;
     // Consecutive empty reads allowed before the script counts as exhausted.

@@ -369,6 +369,7 @@ void TerminalBackend::serviceSignals() {
 
 // The printer's waits: the device, and the signals beside it.
 bool TerminalBackend::waitForDevice(int fd, short events, int timeoutMs) {
+    printerWaited_ = true;
     const Clock::time_point start = Clock::now();
     for (;;) {
         serviceSignals();
@@ -531,8 +532,42 @@ void TerminalBackend::pause(int milliseconds) {
     }
 }
 
-void TerminalBackend::printerWrite(std::string_view bytes) { printer_.write(bytes); }
+void TerminalBackend::dropKeysTypedDuringPrinterWait() {
+    if (!printerWaited_) return;
+    printerWaited_ = false;
+    for (;;) {
+        pollfd in{inputFd_, POLLIN, 0};
+        if (::poll(&in, 1, 0) <= 0 || (in.revents & POLLIN) == 0 || !readInput()) break;
+    }
+    while (decoder_.hasKey()) decoder_.takeKey();
+}
 
-void TerminalBackend::printerEndJob() { printer_.endJob(); }
+template <typename Job>
+void TerminalBackend::runPrinterJob(const Job& job) {
+    printerWaited_ = false;
+    try {
+        job();
+    } catch (const PrinterFailure&) {
+        dropKeysTypedDuringPrinterWait();
+        throw;
+    }
+    dropKeysTypedDuringPrinterWait();
+}
+
+void TerminalBackend::printerWrite(std::string_view bytes) {
+    runPrinterJob([&] { printer_.write(bytes); });
+}
+
+void TerminalBackend::printerEndJob() {
+    runPrinterJob([&] { printer_.endJob(); });
+}
+
+std::string TerminalBackend::defaultPrinterFile() const {
+    return printer_.isDefault() ? PrinterDestination::DefaultFile : std::string();
+}
+
+void TerminalBackend::setPrinterWaitNotice(std::function<void(bool waiting)> notice) {
+    printer_.setWaitNotice(std::move(notice));
+}
 
 }  // namespace screenkit

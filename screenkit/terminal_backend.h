@@ -42,6 +42,8 @@ public:
     void bell() override;
     void printerWrite(std::string_view bytes) override;
     void printerEndJob() override;
+    std::string defaultPrinterFile() const override;
+    void setPrinterWaitNotice(std::function<void(bool waiting)> notice) override;
     void pause(int milliseconds) override;
 
     // Every byte sent to the terminal so far (for measurements).
@@ -67,6 +69,11 @@ private:
     bool waitUntilWritable();
     bool writeWithin(std::string_view bytes, int milliseconds);
     bool readInput();
+    // Keys typed while the printer was waited for were typed at a screen that looked stuck:
+    // they are dropped, so that none answers the message that may follow unseen.
+    void dropKeysTypedDuringPrinterWait();
+    template <typename Job>
+    void runPrinterJob(const Job& job);
 
     int inputFd_;
     int outputFd_;
@@ -97,6 +104,7 @@ private:
     bool sizeChanged_ = true;  // the size is checked before the first frame
     bool resumed_ = false;
     bool tooSmall_ = false;
+    bool printerWaited_ = false;
     std::size_t bytesWritten_ = 0;
 };
 

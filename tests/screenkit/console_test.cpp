@@ -111,3 +111,52 @@ TEST(Console, RefusedCharactersBeepAndAreNotTaken) {
     EXPECT_EQ(t.console.inputLine("", "\""), "ab");
     EXPECT_EQ(t.backend.beeps, 1);
 }
+
+namespace {
+// Keeps row 25 as each timed pause shows it.
+struct PauseRecorder : screenkit::ScriptedBackend {
+    std::vector<std::string> rowsAtPauses;
+    const screenkit::Screen* screen = nullptr;
+    void present(const screenkit::Screen& shown, int row, int column, bool visible) override {
+        screen = &shown;
+        ScriptedBackend::present(shown, row, column, visible);
+    }
+    void pause(int milliseconds) override {
+        std::string row;
+        for (int c = 1; c <= screenkit::ScreenColumns; ++c) row += static_cast<char>(screen->at(25, c).ch);
+        rowsAtPauses.push_back(trimRight(row));
+        ScriptedBackend::pause(milliseconds);
+    }
+};
+}  // namespace
+
+TEST(Console, TheFirstPrintoutToTheDefaultFileSaysWhereItWentOnceAndRow25ComesBack) {
+    PauseRecorder backend;
+    backend.defaultPrinter = "PRINTER.TXT";
+    screenkit::Console console(backend);
+    console.locate(25, 1);
+    console.print("prompt row");
+    console.printerEndJob();  // nothing printed: nothing to say
+    console.printerPrintLine("first report");
+    console.printerEndJob();
+    console.printerPrintLine("second report");
+    console.printerEndJob();
+    ASSERT_EQ(backend.rowsAtPauses.size(), 1u);
+    EXPECT_EQ(backend.rowsAtPauses[0], " Printed to PRINTER.TXT");
+    EXPECT_EQ(trimRight(console.rowText(25)), "prompt row");
+    EXPECT_EQ(console.cursorColumn(), 11);
+
+    // A chosen destination, or a job that failed, says nothing.
+    PauseRecorder chosen;
+    screenkit::Console other(chosen);
+    other.printerPrintLine("report");
+    other.printerEndJob();
+    PauseRecorder failing;
+    failing.defaultPrinter = "PRINTER.TXT";
+    failing.printerFailsAfterWrites = 1;
+    screenkit::Console broken(failing);
+    EXPECT_THROW(broken.printerPrintLine("report"), screenkit::PrinterFailure);
+    broken.printerEndJob();
+    EXPECT_TRUE(chosen.rowsAtPauses.empty());
+    EXPECT_TRUE(failing.rowsAtPauses.empty());
+}

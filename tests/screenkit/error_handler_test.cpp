@@ -245,4 +245,15 @@ TEST(ErrorHandler, PrinterFailingAgainWhileLetGoStillReturnsToTheMenu) {
     EXPECT_EQ(run.t.backend.keysLeft(), 0u);
 }
 
+TEST(ErrorHandler, PrinterFailureShowsWhatThePrinterSaid) {
+    for (Program program : {Program::Fundbook, Program::Finplan}) {
+        Session run(program);
+        run.t.backend.printerFails = true;
+        run.t.backend.printerFailureReason = "lp: No default destination";
+        EXPECT_THROW(run.t.console.printerPrint("x"), screenkit::ScriptExhausted);
+        EXPECT_EQ(trimRight(run.t.row(20)), std::string(19, ' ') + "Check your printer - no response <ENTER> ?");
+        EXPECT_EQ(trimRight(run.t.row(22)), std::string(19, ' ') + "lp: No default destination");
+    }
+}
+
 }  // namespace

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <sstream>
 #include <thread>
+#include <vector>
 
 #include "screenkit/console.h"
 
@@ -165,6 +166,102 @@ TEST_F(PrinterDestinationTest, HungSpoolerIsLeftRunningAndCountsAsNotAnswering) 
         ASSERT_GT(pid, 0);
         EXPECT_EQ(::kill(pid, 0), 0) << "left running, not waited for";
         ::kill(pid, SIGKILL);
+    }
+}
+
+TEST_F(PrinterDestinationTest, AFailureSaysWhatTheDestinationSaid) {
+    const struct {
+        std::string setting;
+        std::string reason;
+    } cases[] = {
+        {"|echo 'lp: No default destination' >&2; echo more >&2; exit 1", "lp: No default destination"},
+        {"|cat >/dev/null; exit 3", "it ended with status 3"},
+        {"/dev/full", "No space left on device"},
+        {(folder / "no such folder" / "lp.txt").string(), (folder / "no such folder" / "lp.txt").string() +
+                                                              ": No such file or directory"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.setting);
+        PrinterDestination printer(c.setting);
+        std::string reason = "(none)";
+        try {
+            printer.write("x\r\n");
+            printer.endJob();
+        } catch (const PrinterFailure& failure) {
+            reason = failure.reason;
+        }
+        EXPECT_EQ(reason, c.reason);
+    }
+}
+
+TEST_F(PrinterDestinationTest, ASpoolerTheSystemReapedHasNotFailed) {
+    // SIGCHLD inherited as ignored: the kernel reaps the spooler, and its status is gone.
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    struct sigaction saved {};
+    ::sigaction(SIGCHLD, &ignore, &saved);
+    const fs::path file = folder / "job.txt";
+    PrinterDestination printer("|cat > '" + file.string() + "'");
+    bool failed = false;
+    try {
+        printer.write("report\r\n");
+        printer.endJob();
+    } catch (const PrinterFailure&) {
+        failed = true;
+    }
+    ::sigaction(SIGCHLD, &saved, nullptr);
+    EXPECT_FALSE(failed);
+    EXPECT_EQ(contents(file), "report\r\n");
+}
+
+// The waits a printer asks for, through the wait it is given, each one really waited.
+struct WaitLog {
+    std::vector<int> descriptors;
+    std::vector<bool> notices;
+    void attach(PrinterDestination& printer) {
+        printer.setWait([this](int fd, short events, int timeoutMs) {
+            descriptors.push_back(fd);
+            pollfd device{fd, events, 0};
+            return ::poll(&device, 1, timeoutMs) > 0;
+        });
+        printer.setWaitNotice([this](bool waiting) { notices.push_back(waiting); });
+    }
+};
+
+TEST_F(PrinterDestinationTest, ASpoolersEndIsWaitedForAndADeviceRetriedAtMostTwiceASecond) {
+    // A spooler that takes a second to end: one wait on a descriptor of its own, not a poll
+    // loop; past half a second the notice comes, and goes when the job is done.
+    {
+        PrinterDestination printer("|cat >/dev/null; sleep 1");
+        WaitLog log;
+        log.attach(printer);
+        printer.write("x\r\n");
+        printer.endJob();
+        ASSERT_FALSE(log.descriptors.empty());
+        EXPECT_LE(log.descriptors.size(), 3u);
+        for (int fd : log.descriptors) EXPECT_GE(fd, 0);
+        EXPECT_EQ(log.notices, (std::vector<bool>{true, false}));
+    }
+    // A FIFO nobody reads, for a second and a half: tried again after pauses that grow to
+    // half a second, and then not answering.
+    {
+        const fs::path fifo = folder / "unread";
+        ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+        PrinterDestination printer(fifo.string(), 1500);
+        WaitLog log;
+        log.attach(printer);
+        EXPECT_THROW(printer.write("x\r\n"), PrinterFailure);
+        EXPECT_LE(log.descriptors.size(), 13u);
+        EXPECT_EQ(log.notices, (std::vector<bool>{true, false}));
+    }
+    // A quick job waits for nothing and shows no notice.
+    {
+        PrinterDestination printer((folder / "quick.txt").string());
+        WaitLog log;
+        log.attach(printer);
+        printer.write("x\r\n");
+        printer.endJob();
+        EXPECT_TRUE(log.notices.empty());
     }
 }
 
