@@ -385,7 +385,14 @@ void TerminalBackend::checkSize() {
     winsize size{};
     const bool known = ::ioctl(outputFd_, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0;
     const bool small = known && (size.ws_col < MinimumColumns || size.ws_row < MinimumRows);
-    encoder_.setTerminalSize(known ? size.ws_col : 0, known ? size.ws_row : 0);
+    const int columns = known ? size.ws_col : 0;
+    const int rows = known ? size.ws_row : 0;
+    // A SIGWINCH that leaves the size as it was changed nothing on the screen.
+    if (!repaintAtCheck_ && columns == checkedColumns_ && rows == checkedRows_) return;
+    repaintAtCheck_ = false;
+    checkedColumns_ = columns;
+    checkedRows_ = rows;
+    encoder_.setTerminalSize(columns, rows);
     if (small) {
         writeAll(TooSmallMessage);
         encoder_.forgetTerminalState();
@@ -465,6 +472,7 @@ void TerminalBackend::takeScreen() {
     writeAll(enterSequence_);
     encoder_.invalidate();
     sizeChanged_ = true;
+    repaintAtCheck_ = true;
 }
 
 bool TerminalBackend::readInput() {

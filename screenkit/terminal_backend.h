@@ -105,6 +105,11 @@ private:
     bool resumed_ = false;
     bool tooSmall_ = false;
     bool printerWaited_ = false;
+    // The size the last check found (0 x 0: unknown), and whether the screen must be painted
+    // whole at the next check whatever the size (the first frame, after a resume).
+    int checkedColumns_ = -1;
+    int checkedRows_ = -1;
+    bool repaintAtCheck_ = true;
     std::size_t bytesWritten_ = 0;
 };
 

@@ -154,6 +154,11 @@ TEST_F(TerminalOutput, KeysControlKeysAndSignals) {
     const std::string repaint = pty.output();
     EXPECT_EQ(repaint.rfind("\x1b[0m\x1b[2J\x1b[?25l\x1b[1;1H", 0), 0u) << printable(repaint.substr(0, 40));
 
+    // A SIGWINCH that leaves the size as it was sends nothing.
+    ::raise(SIGWINCH);
+    EXPECT_EQ(backend.readKey(0), "");
+    EXPECT_EQ(pty.output(20), "");
+
     // A terminal too small gets a message instead of the screen, and the screen back when large.
     pty.resize(70, 20);
     ::raise(SIGWINCH);
