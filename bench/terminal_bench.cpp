@@ -34,6 +34,7 @@
 #include "screenkit/frame_encoder.h"
 #include "screenkit/framed_menu.h"
 #include "screenkit/help_menu.h"
+#include "screenkit/terminal_capabilities.h"
 
 namespace {
 
@@ -41,6 +42,11 @@ using screenkit::Screen;
 namespace keys = screenkit::keys;
 
 struct ScriptEnded {};
+
+screenkit::TerminalCapabilities capabilitiesOf(const char* term) {
+    const screenkit::TerminalLookUp found = screenkit::lookUpTerminal(term);
+    return found.capabilities ? *found.capabilities : screenkit::TerminalCapabilities::unknownTerminal();
+}
 
 // What the terminal showed while the program waited for a key.
 struct Shown {
@@ -64,7 +70,10 @@ KeySource script(std::vector<std::string> keys) {
 // what was shown at each key wait is kept.
 class RecordingBackend : public screenkit::ConsoleBackend {
 public:
-    explicit RecordingBackend(KeySource keys) : keys_(std::move(keys)) { encoder_.setTerminalSize(80, 25); }
+    explicit RecordingBackend(KeySource keys)
+        : keys_(std::move(keys)), encoder_(screenkit::FrameEncoder::Characters::Utf8, capabilitiesOf("xterm-256color")) {
+        encoder_.setTerminalSize(80, 25);
+    }
     std::string readKey(int) override {
         bytesBeforeRead.push_back(sinceRead_);
         sinceRead_ = 0;
@@ -142,6 +151,16 @@ void measureFrames() {
     } catch (const ScriptEnded&) {
     }
     std::printf("  unchanged menu redrawn whole             %6zu\n", backend.bytesBeforeRead.at(0));
+
+    // The whole main menu painted afresh (Ctrl-L, a resize, a resume), by terminal type.
+    for (const char* term : {"xterm-256color", "screen", "nestegg-unknown"}) {
+        screenkit::FrameEncoder encoder(screenkit::FrameEncoder::Characters::Utf8, capabilitiesOf(term));
+        encoder.setTerminalSize(80, 25);
+        const Shown& menu = backend.waits.back();
+        std::string bytes;
+        encoder.encode(menu.screen, menu.row, menu.column, menu.cursorVisible, bytes);
+        std::printf("  main menu painted whole on %-14s %6zu\n", term, bytes.size());
+    }
 
     // A prompt written 2,000 times over itself, each time shown.
     const int writesBefore = backend.writes;
@@ -310,13 +329,14 @@ pid_t startOnPty(int& master, const std::function<void()>& run) {
 }
 
 // Bytes ncurses sends for each step from one screen to the next (the first: the full paint).
-std::optional<std::vector<std::size_t>> ncursesSteps(const std::string& peer, const std::vector<const Shown*>& screens) {
+std::optional<std::vector<std::size_t>> ncursesSteps(const std::string& peer, const std::vector<const Shown*>& screens,
+                                                     const char* term) {
     const std::filesystem::path file =
         std::filesystem::temp_directory_path() / ("nestegg-bench-screens-" + std::to_string(::getpid()));
     writeScreens(file, screens);
     int master = -1;
     const pid_t pid = startOnPty(master, [&] {
-        ::setenv("TERM", "xterm-256color", 1);  // 16 colours, erase in the background colour
+        ::setenv("TERM", term, 1);
         ::setenv("LC_ALL", "C.UTF-8", 1);
         ::execl(peer.c_str(), peer.c_str(), file.c_str(), static_cast<char*>(nullptr));
     });
@@ -336,7 +356,7 @@ std::optional<std::vector<std::size_t>> ncursesSteps(const std::string& peer, co
     return steps;
 }
 
-void measureAgainstNcurses() {
+void measureAgainstNcurses(const char* term) {
     const std::filesystem::path folder =
         std::filesystem::temp_directory_path() / ("nestegg-bench-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
@@ -359,7 +379,7 @@ void measureAgainstNcurses() {
         sequence.push_back(&t.to);
     }
     std::vector<std::size_t> ours;
-    screenkit::FrameEncoder encoder;
+    screenkit::FrameEncoder encoder(screenkit::FrameEncoder::Characters::Utf8, capabilitiesOf(term));
     encoder.setTerminalSize(80, 25);
     for (const Shown* shown : sequence) {
         std::string bytes;
@@ -373,13 +393,13 @@ void measureAgainstNcurses() {
         const std::vector<const Shown*> part(sequence.begin() + static_cast<std::ptrdiff_t>(start),
                                              sequence.begin() + static_cast<std::ptrdiff_t>(
                                                                     std::min(sequence.size(), start + ScreensPerRun)));
-        const auto steps = ncursesSteps(NCURSES_REPLAY, part);
+        const auto steps = ncursesSteps(NCURSES_REPLAY, part, term);
         if (!steps) break;
         theirs.insert(theirs.end(), steps->begin(), steps->end());
     }
 #endif
     const bool peer = theirs.size() == sequence.size();
-    std::printf("\nScreen to screen, bytes: ours (program's own frames) against ncurses on xterm-256color\n");
+    std::printf("\nScreen to screen, bytes: ours (program's own frames) against ncurses, TERM=%s\n", term);
     double worstMenuRatio = 0;
     std::string worstMenu;
     for (std::size_t i = 0; i < transitions.size(); ++i) {
@@ -397,6 +417,17 @@ void measureAgainstNcurses() {
             }
         }
         std::printf("\n");
+    }
+    if (peer) {
+        std::size_t oursTotal = 0;
+        std::size_t theirsTotal = 0;
+        for (std::size_t i = 0; i < transitions.size(); ++i) {
+            if (!transitions[i].menuToScreen) continue;
+            oursTotal += ours[2 * i + 1];
+            theirsTotal += theirs[2 * i + 1];
+        }
+        std::printf("  menu transitions as a whole: ours %zu, ncurses %zu, ratio %.2f\n", oursTotal, theirsTotal,
+                    theirsTotal == 0 ? 0.0 : static_cast<double>(oursTotal) / static_cast<double>(theirsTotal));
     }
     if (peer) std::printf("  highest ratio of a menu to a sub-screen: %.2f (%s)\n", worstMenuRatio, worstMenu.c_str());
     else std::printf("  (the ncurses peer was not built or did not run: no comparison)\n");
@@ -506,7 +537,8 @@ int main(int argc, char** argv) {
     binary = std::filesystem::absolute(binary).string();  // the program runs in a folder of its own
     const int seconds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 10;
     measureFrames();
-    measureAgainstNcurses();
+    measureAgainstNcurses("xterm-256color");
+    measureAgainstNcurses("screen");
     measureIdleCpu(binary, seconds);
     return 0;
 }

@@ -163,6 +163,7 @@ TEST(EndToEndTerminalKinds, AnUnknownTerminalTypeRunsWithoutEraseCommands) {
     program.send("0");
     ASSERT_TRUE(program.waitForExit());
     const std::string& bytes = program.output();
+    EXPECT_EQ(bytes.rfind(screenkit::FrameEncoder::EnterSequence, 0), 0u) << "nothing said first";
     EXPECT_FALSE(std::regex_search(bytes, std::regex("\x1b\\[[0-9;]*[KX]|\x1b\\[[01]?J")));
 }
 
