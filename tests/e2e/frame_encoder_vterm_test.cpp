@@ -7,20 +7,20 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <memory>
 #include <iterator>
+#include <memory>
 #include <random>
 #include <regex>
 #include <string>
 #include <vector>
 
 #include "finplan/finplan_state.h"
+#include "fundbook/calc/portfolio_file.h"
 #include "fundbook/fundbook_state.h"
-#include "fundbook/portfolio_file.h"
 #include "line_drawing.h"
+#include "screenkit/terminal/frame_encoder.h"
+#include "screenkit/text/cp437.h"
 #include "terminal_model.h"
-#include "screenkit/cp437.h"
-#include "screenkit/frame_encoder.h"
 
 namespace {
 

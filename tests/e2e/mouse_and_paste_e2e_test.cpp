@@ -5,7 +5,7 @@
 #include <string>
 
 #include "program_on_pty.h"
-#include "screenkit/terminal_setup.h"
+#include "screenkit/terminal/terminal_setup.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "line_drawing.h"
-#include "screenkit/cp437.h"
+#include "screenkit/text/cp437.h"
 
 namespace e2e {
 

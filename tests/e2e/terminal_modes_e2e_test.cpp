@@ -10,9 +10,9 @@
 
 #include "line_drawing.h"
 #include "program_on_pty.h"
+#include "screenkit/terminal/frame_encoder.h"
+#include "screenkit/terminal/terminal_setup.h"
 #include "terminal_model.h"
-#include "screenkit/frame_encoder.h"
-#include "screenkit/terminal_setup.h"
 
 namespace {
 
