@@ -9,12 +9,13 @@
 #include <string_view>
 
 #include "fuzz_check.h"
+#include "screenkit/console/console.h"
 #include "screenkit/terminal/key_decoder.h"
 
 namespace {
 
 void checkKey(const std::string& key) {
-    FUZZ_CHECK(key.size() == 1 || (key.size() == 2 && key[0] == '\0'));
+    FUZZ_CHECK(key.size() == 1 || (key.size() == 2 && key[0] == '\0') || screenkit::keys::isClick(key));
 }
 
 void drain(screenkit::KeyDecoder& decoder) {
