@@ -323,7 +323,8 @@ void KeyDecoder::decodeByte(unsigned char byte) {
             }
             midCharacter_ = false;
             if (--needed_ > 0) return;
-            if (mode_ == Mode::MouseX10) emitUnknown();  // the whole report is one refused key
+            // A whole report in a form the programs do not read (a terminal without SGR
+            // reports): the mouse did something, and something of the mouse is no key.
             mode_ = Mode::Ground;
             pending_.clear();
             return;
@@ -342,6 +343,13 @@ void KeyDecoder::finishCsi() {
         mode_ = Mode::MouseX10;
         needed_ = 3;
         midCharacter_ = false;
+        alt_ = false;
+        return;
+    }
+    if (final == 'M' && !params.empty() && params[0] >= '0' && params[0] <= '9' &&
+        std::count(params.begin(), params.end(), ';') == 2) {  // urxvt's mouse report
+        pending_.clear();
+        mode_ = Mode::Ground;
         alt_ = false;
         return;
     }

@@ -250,8 +250,9 @@ TEST(KeyDecoder, MouseReportsAreSwallowedWholeAndSgrClicksAndTheWheelPassOn) {
         std::string report;
         std::vector<std::string> keys;  // what it gives between the keys around it
     } reports[] = {
-        {"\x1b[M !!", {Unknown}},            // X10
-        {"\x1b[M#\xc4\x80\x7f", {Unknown}},  // X10 with a position past 95 as UTF-8
+        // Reports in forms the programs do not ask for are nothing: no key to beep at.
+        {"\x1b[M !!", {}},            // X10
+        {"\x1b[M#\xc4\x80\x7f", {}},  // X10 with a position past 95 as UTF-8
         {"\x1b[<0;120;40M", {keys::click(40, 120)}},  // SGR, left button pressed: column 120, row 40
         {"\x1b[<0;300;2M", {keys::click(2, 255)}},
         {"\x1b[<0;12;5m", {}},               // SGR, released
@@ -259,8 +260,8 @@ TEST(KeyDecoder, MouseReportsAreSwallowedWholeAndSgrClicksAndTheWheelPassOn) {
         {"\x1b[<2;7;3M", {}},                // SGR, right button
         {"\x1b[<65;7;3M", {keys::WheelDown}},
         {"\x1b[<64;7;3M", {keys::WheelUp}},
-        {"\x1b[32;120;40M", {Unknown}},      // urxvt
-        {"\x9b" "M ab", {Unknown}},          // X10 behind an 8-bit CSI
+        {"\x1b[32;120;40M", {}},      // urxvt
+        {"\x9b" "M ab", {}},          // X10 behind an 8-bit CSI
     };
     for (const auto& c : reports) {
         std::vector<std::string> wanted = {"1"};
