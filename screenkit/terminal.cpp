@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdio>
 #include <exception>
+#include <optional>
 #include <string>
 #include <system_error>
 
@@ -35,6 +36,17 @@ void sayOnStandardError(std::string_view text) {
     }
 }
 
+// A stop request may cut short any step on the terminal, from setting it up to the last
+// frame: this is the one place that turns it into the exit status, so that no step can let
+// one escape.
+int untilStopped(const std::function<int()>& steps) {
+    try {
+        return steps();
+    } catch (const TerminateRequested& request) {
+        return 128 + request.signal;
+    }
+}
+
 }  // namespace
 
 int runInTerminal(const char* programName, const std::function<int(Console&)>& program) {
@@ -44,26 +56,24 @@ int runInTerminal(const char* programName, const std::function<int(Console&)>& p
         return 1;
     }
     TerminalBackend backend(STDIN_FILENO, STDOUT_FILENO, PrinterDestination::fromEnvironment());
-    try {
-        backend.enter(TerminalSetUp::forPrograms());
-    } catch (const std::exception& e) {
-        backend.leave();
-        sayOnStandardError(std::string(programName) + ": cannot set up the terminal: " + e.what() + "\n");
-        return 1;
-    }
-    int status = 0;
-    try {
-        Console console(backend);
-        status = program(console);
-    } catch (const TerminateRequested& request) {
-        backend.leave();
-        return 128 + request.signal;
-    } catch (const std::exception& e) {
-        backend.leave();
-        sayOnStandardError(std::string(programName) + ": " + e.what() + "\n");
-        return 1;
-    }
+    std::optional<std::string> failure;  // said once the terminal is given back
+    const int status = untilStopped([&] {
+        try {
+            backend.enter(TerminalSetUp::forPrograms());
+        } catch (const std::exception& e) {
+            failure = std::string("cannot set up the terminal: ") + e.what();
+            return 1;
+        }
+        try {
+            Console console(backend);
+            return program(console);
+        } catch (const std::exception& e) {
+            failure = e.what();
+            return 1;
+        }
+    });
     backend.leave();
+    if (failure) sayOnStandardError(std::string(programName) + ": " + *failure + "\n");
     return status;
 }
 

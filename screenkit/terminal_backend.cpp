@@ -206,12 +206,14 @@ void TerminalBackend::enter(const TerminalSetUp& setUp) {
         });
     }
 
-    writeAll(enterSequence_);
+    // Undoable before it is sent: a terminal that takes nothing holds the set-up here, and
+    // a stop meanwhile must still cancel what it never took.
     signalLink.terminalFd = writeFd_;
     undo_.push_back([this] {
         signalLink.terminalFd = -1;
         leaveScreen();
     });
+    writeAll(enterSequence_);
     encoder_.invalidate();
 
     printer_.setWait([this](int fd, short events, int timeoutMs) { return waitForDevice(fd, events, timeoutMs); });
