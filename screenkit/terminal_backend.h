@@ -52,6 +52,7 @@ public:
 
 private:
     void collectSignals();
+    void throwIfEnding();
     bool endOrSuspend();
     void serviceSignals();
     bool waitForDevice(int fd, short events, int timeoutMs);
@@ -71,6 +72,7 @@ private:
     int inputFd_;
     int outputFd_;
     int writeFd_ = -1;  // the terminal written without blocking (outputFd_ itself, or opened again)
+    int shellFlags_ = -1;  // the file flags the shell has of outputFd_, when writeFd_ is outputFd_
     PrinterDestination printer_;
     int wakeRead_ = -1;
     int wakeWrite_ = -1;
