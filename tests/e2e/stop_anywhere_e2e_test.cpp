@@ -236,10 +236,13 @@ TEST(EndToEndStopAnywhere, StopThatCannotStopRepaints) {
     ProgramOnPty program(FUNDBOOK_BINARY);
     ASSERT_TRUE(program.started());
     ASSERT_TRUE(program.pastTitle("FUND MANAGEMENT")) << program.dump();
-    program.settle();
+    // Written over, so that only a repaint brings the menu back.
+    program.scribble("\x1b[H\x1b[2Jline noise");
+    ASSERT_EQ(program.row(3).find("FUND MANAGEMENT"), std::string::npos);
     ::kill(program.pid(), SIGTSTP);
+    ASSERT_TRUE(program.waitForText(3, "FUND MANAGEMENT")) << program.dump();
     program.settle();
-    EXPECT_NE(program.row(3).find("FUND MANAGEMENT"), std::string::npos) << program.dump();
+    EXPECT_EQ(program.row(1).find("line noise"), std::string::npos) << program.dump();
     EXPECT_EQ(program.mode().c_lflag & (ECHO | ICANON), 0u) << "raw mode again";
     int status = 0;
     EXPECT_EQ(::waitpid(program.pid(), &status, WNOHANG | WUNTRACED), 0) << "neither stopped nor ended";
