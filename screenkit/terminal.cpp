@@ -57,7 +57,7 @@ int runInTerminal(const char* programName, const std::function<int(Console&)>& p
     }
     TerminalBackend backend(STDIN_FILENO, STDOUT_FILENO, PrinterDestination::fromEnvironment());
     std::optional<std::string> failure;  // said once the terminal is given back
-    const int status = untilStopped([&] {
+    int status = untilStopped([&] {
         try {
             backend.enter(TerminalSetUp::forPrograms());
         } catch (const std::exception& e) {
@@ -73,6 +73,8 @@ int runInTerminal(const char* programName, const std::function<int(Console&)>& p
         }
     });
     backend.leave();
+    // Stopped as it ended: an ending by the signal all the same.
+    if (status < 128 && backend.lateTerminateSignal() != 0) status = 128 + backend.lateTerminateSignal();
     if (failure) sayOnStandardError(std::string(programName) + ": " + *failure + "\n");
     return status;
 }

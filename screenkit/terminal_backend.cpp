@@ -136,6 +136,11 @@ void TerminalBackend::enter(const TerminalSetUp& setUp) {
     wakeWrite_ = wake[1];
     signalLink.wakeFd = wakeWrite_;
     undo_.push_back([this] {
+        // The last of the signals: a request to end that came after the last wait, as the
+        // program finished or the terminal was given back, is still an ending by it.
+        collectSignals();
+        lateTerminateSignal_ = terminateSignal_;
+        terminateSignal_ = 0;
         signalLink.wakeFd = -1;
         ::close(wakeRead_);
         ::close(wakeWrite_);

@@ -32,6 +32,9 @@ public:
     // Gives the terminal back: the steps of enter() undone in reverse. Safe to repeat.
     // Never waits long: a terminal that takes no bytes loses what it was still to get.
     void leave();
+    // The signal of a request to end that no wait served, because it came after the last
+    // one (as the program finished, or while leave() gave the terminal back); 0 if none.
+    int lateTerminateSignal() const { return lateTerminateSignal_; }
 
     // Every wait here (for a key, for the terminal to take a frame, for the printer)
     // also watches the signals: a stop request throws TerminateRequested out of it.
@@ -94,6 +97,7 @@ private:
     bool bellHeld_ = false;
 
     int terminateSignal_ = 0;
+    int lateTerminateSignal_ = 0;
     bool stopRequested_ = false;
     bool sizeChanged_ = true;  // the size is checked before the first frame
     bool resumed_ = false;
