@@ -1,0 +1,91 @@
+#include "screenkit/terminal/terminal.h"
+
+#include <poll.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <exception>
+#include <optional>
+#include <string>
+#include <system_error>
+
+#include "screenkit/terminal/terminal_backend.h"
+
+namespace screenkit {
+
+namespace {
+
+// Standard error is most often the terminal just given back, which may have stopped
+// reading: it gets a second to take the text, a byte at a time (a single byte never waits
+// once it says there is room), and what it does not take is lost.
+void sayOnStandardError(std::string_view text) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    while (!text.empty()) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        pollfd out{STDERR_FILENO, POLLOUT, 0};
+        const int ready = ::poll(&out, 1, static_cast<int>(std::max<long long>(left.count(), 0)));
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready <= 0 || (out.revents & (POLLERR | POLLHUP | POLLNVAL)) != 0) return;
+        const ssize_t n = ::write(STDERR_FILENO, text.data(), 1);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;
+        text.remove_prefix(1);
+    }
+}
+
+// A stop request may cut short any step on the terminal, from setting it up to the last
+// frame: this is the one place that turns it into the exit status, so that no step can let
+// one escape.
+int untilStopped(const std::function<int()>& steps) {
+    try {
+        return steps();
+    } catch (const TerminateRequested& request) {
+        return 128 + request.signal;
+    }
+}
+
+}  // namespace
+
+int runInTerminal(const char* programName, const std::function<int(Console&)>& program) {
+    if (::isatty(STDIN_FILENO) == 0 || ::isatty(STDOUT_FILENO) == 0) {
+        std::fprintf(stderr, "%s: must be run in a terminal (standard input and output must be a terminal)\n",
+                     programName);
+        return 1;
+    }
+    TerminalBackend backend(STDIN_FILENO, STDOUT_FILENO, PrinterDestination::fromEnvironment());
+    std::optional<std::string> failure;  // said once the terminal is given back
+    int status = untilStopped([&] {
+        try {
+            backend.enter(TerminalSetUp::forPrograms());
+        } catch (const std::exception& e) {
+            failure = std::string("cannot set up the terminal: ") + e.what();
+            return 1;
+        }
+        try {
+            Console console(backend);
+            return program(console);
+        } catch (const std::exception& e) {
+            failure = e.what();
+            return 1;
+        }
+    });
+    backend.leave();
+    // Stopped as it ended: an ending by the signal all the same.
+    if (status < 128 && backend.lateTerminateSignal() != 0) status = 128 + backend.lateTerminateSignal();
+    if (failure) sayOnStandardError(std::string(programName) + ": " + *failure + "\n");
+    return status;
+}
+
+int endOfRun(int status, std::string_view lastWords) {
+    sayOnStandardError(lastWords);
+    if (status == 128 + SIGQUIT) {
+        ::signal(SIGQUIT, SIG_DFL);
+        ::raise(SIGQUIT);
+    }
+    return status;
+}
+
+}  // namespace screenkit
