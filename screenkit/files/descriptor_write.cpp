@@ -43,7 +43,8 @@ WriteResult writeWhole(int fd, std::string_view bytes, const WritePolicy& policy
     const WriteLoop::Clock::time_point deadline = WriteLoop::Clock::now() + policy.limit_;
     WriteResult result;
     while (!bytes.empty()) {
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (policy.byteByByte_ && !WriteLoop::waitForRoom(fd, policy, deadline, result.end)) return result;
+        const ssize_t n = ::write(fd, bytes.data(), policy.byteByByte_ ? 1 : bytes.size());
         if (n > 0) {
             bytes.remove_prefix(static_cast<std::size_t>(n));
             result.written += static_cast<std::size_t>(n);

@@ -32,6 +32,14 @@ public:
     // A descriptor that does not block, waited for until `limit` has passed; a limit of
     // zero gives up at the first write that finds no room.
     static WritePolicy within(std::chrono::milliseconds limit) { return WritePolicy(Wait::Deadline, limit, {}); }
+    // A descriptor that may block and is not ours to change (standard error, shared with
+    // the shell): a byte at a time, each once it says there is room (a single byte never
+    // waits then), until `limit` has passed.
+    static WritePolicy byteByByteWithin(std::chrono::milliseconds limit) {
+        WritePolicy policy(Wait::Deadline, limit, {});
+        policy.byteByByte_ = true;
+        return policy;
+    }
     // A descriptor that does not block, waited for by `wait`, which serves the signals
     // meanwhile: true when there may be room again, false to give the rest up. It may
     // also throw, which ends the write with the rest unsent.
@@ -49,6 +57,7 @@ private:
     Wait wait_;
     std::chrono::milliseconds limit_;
     std::function<bool()> waiter_;
+    bool byteByByte_ = false;
 };
 
 

@@ -1,10 +1,8 @@
 #include "screenkit/terminal/terminal.h"
 
-#include <poll.h>
 #include <signal.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <exception>
@@ -12,6 +10,7 @@
 #include <string>
 #include <system_error>
 
+#include "screenkit/files/descriptor_write.h"
 #include "screenkit/terminal/terminal_backend.h"
 
 namespace screenkit {
@@ -19,21 +18,9 @@ namespace screenkit {
 namespace {
 
 // Standard error is most often the terminal just given back, which may have stopped
-// reading: it gets a second to take the text, a byte at a time (a single byte never waits
-// once it says there is room), and what it does not take is lost.
+// reading: it gets a second to take the text, and what it does not take is lost.
 void sayOnStandardError(std::string_view text) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(1);
-    while (!text.empty()) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        pollfd out{STDERR_FILENO, POLLOUT, 0};
-        const int ready = ::poll(&out, 1, static_cast<int>(std::max<long long>(left.count(), 0)));
-        if (ready < 0 && errno == EINTR) continue;
-        if (ready <= 0 || (out.revents & (POLLERR | POLLHUP | POLLNVAL)) != 0) return;
-        const ssize_t n = ::write(STDERR_FILENO, text.data(), 1);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return;
-        text.remove_prefix(1);
-    }
+    (void)writeWhole(STDERR_FILENO, text, WritePolicy::byteByByteWithin(std::chrono::seconds(1)));
 }
 
 // A stop request may cut short any step on the terminal, from setting it up to the last

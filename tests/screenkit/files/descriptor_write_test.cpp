@@ -110,6 +110,21 @@ TEST(DescriptorWrite, BlockingWaitsForTheReader) {
     EXPECT_EQ(read, bytes.size());
 }
 
+TEST(DescriptorWrite, ADescriptorThatMayBlockIsWrittenAByteAtATimeWithinItsTime) {
+    const Pipe pipe;
+    ::fcntl(pipe.write, F_SETFL, 0);  // blocking, as standard error is
+    const std::string fits(100, 'x');
+    EXPECT_TRUE(writeWhole(pipe.write, fits, WritePolicy::byteByByteWithin(1000ms)).whole());
+    EXPECT_EQ(pipe.drain(), fits.size());
+    // Full, and nobody reads: no write blocks, the time runs out.
+    ::fcntl(pipe.write, F_SETFL, O_NONBLOCK);
+    EXPECT_EQ(writeWhole(pipe.write, std::string(pipe.capacity(), 'x'), WritePolicy::within(0ms)).written, pipe.capacity());
+    ::fcntl(pipe.write, F_SETFL, 0);
+    const WriteResult full = writeWhole(pipe.write, fits, WritePolicy::byteByByteWithin(50ms));
+    EXPECT_STREQ(endName(full.end), "timed out");
+    EXPECT_EQ(full.written, 0u);
+}
+
 TEST(DescriptorWrite, AFailingDescriptorEndsWithItsError) {
     ::signal(SIGPIPE, SIG_IGN);
     struct Case {
