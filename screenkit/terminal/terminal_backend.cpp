@@ -1,7 +1,5 @@
 #include "screenkit/terminal/terminal_backend.h"
 
-#include "screenkit/files/descriptor_write.h"
-
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -15,6 +13,8 @@
 #include <cerrno>
 #include <stdexcept>
 #include <system_error>
+
+#include "screenkit/files/descriptor_write.h"
 
 namespace screenkit {
 
