@@ -24,7 +24,7 @@ struct TransactionRecord {
     float cashDividends = 0;
     float bookCost = 0;
     std::string typeCode;  // "B", "S", "D" or "F"
-    std::string dateText;  // "YY MM DD", compared as text
+    std::string dateText;  // "YY MM DD", compared by dateSortKey
     friend bool operator==(const TransactionRecord&, const TransactionRecord&) = default;
 };
 
