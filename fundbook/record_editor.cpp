@@ -253,8 +253,9 @@ void enterNewRecord(FundbookState& state) {
     buffer.cashDividends = askNumber(state, DividendsRow);
 }
 
-void appendRecord(FundbookState& state) {
-    Portfolio& portfolio = state.portfolio;
+void appendRecord(FundbookState& state) { appendRecord(state.portfolio); }
+
+void appendRecord(Portfolio& portfolio) {
     const RecordBuffer& buffer = portfolio.recordBuffer;
     portfolio.recordCount = portfolio.recordCount + 1;
     TransactionRecord& record = portfolio.record(portfolio.recordsHeld());

@@ -17,6 +17,8 @@ std::vector<std::string> figuresIn(const std::string& line) {
         std::string plain;
         for (char ch : it->str())
             if (ch != '$' && ch != ',') plain.push_back(ch);
+        // The screen's "-0.00" is the CSV's "0.00": no sign on a figure that rounds to zero.
+        if (plain.starts_with('-') && plain.find_first_not_of("0.", 1) == std::string::npos) plain.erase(0, 1);
         figures.push_back(plain);
     }
     return figures;

@@ -23,7 +23,8 @@ struct CommandRun {
 
 CommandRun runCommand(const screenkit::CommandLineProgram& program, const std::vector<std::string>& args);
 
-// Every decimal figure of a screen line, without "$" and thousands separators.
+// Every decimal figure of a screen line, without "$" and thousands separators, and
+// without the sign of one that rounds to zero ("-0.00"), as the CSV writes them.
 std::vector<std::string> figuresIn(const std::string& line);
 
 // A number from 0 up to `below`, not including it.
