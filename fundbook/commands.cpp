@@ -245,7 +245,9 @@ CsvWriter valueCsvHeader(const CommandArguments& args) {
 // The prices file's price of every fund of the portfolio, found by number or name as
 // --fund finds a fund. The first row is a header when it names no fund of the
 // portfolio; any other row's price must be a figure the price entry takes.
-std::vector<float> readPrices(const CommandArguments& args, const Portfolio& portfolio, const std::string& file) {
+// `funds` are the funds whose prices are wanted, in order.
+std::vector<float> readPrices(const CommandArguments& args, const Portfolio& portfolio, const std::string& file,
+                              const std::vector<int>& funds) {
     const std::string label = fileLabel(file);
     const screenkit::CsvReading csv = screenkit::readCsv(readFile(args, file, ".CSV", LargestPricesFile));
     if (csv.badLine != 0) throw CommandFailure(label + ": line " + std::to_string(csv.badLine) + " is not CSV");
@@ -268,7 +270,7 @@ std::vector<float> readPrices(const CommandArguments& args, const Portfolio& por
             throw CommandFailure(line + ": fund \"" + row.fields[0] + "\" priced twice");
     }
     std::vector<float> prices;
-    for (int k = 1; k <= portfolio.funds(); ++k) {
+    for (int k : funds) {
         const auto found = byFund.find(k);
         if (found == byFund.end()) throw CommandFailure(label + ": no price for " + fundLabel(portfolio, k));
         prices.push_back(found->second);
@@ -339,7 +341,10 @@ std::string valueCommand(const CommandArguments& args) {
     const Portfolio& portfolio = part ? *part : *whole;
     // As on the screen, no prices are asked when there is nothing to value.
     if (portfolio.recordsHeld() == 0) return noRecords(args.csv, valueCsvHeader(args));
-    const std::vector<float> prices = readPrices(args, portfolio, pricesFile);
+    std::vector<int> priced;
+    for (int k = 1; k <= whole->funds(); ++k)
+        if (fund == 0 || k == fund) priced.push_back(k);
+    const std::vector<float> prices = readPrices(args, *whole, pricesFile, priced);
     const calc::CurrentValueReport report = calc::currentValue(portfolio, prices);
     if (report.error) arithmeticFailure(file, report.error->fault, valueError(*whole, fund, records, *report.error));
     if (args.csv) return valueCsv(args, report);

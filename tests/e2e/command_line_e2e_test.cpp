@@ -192,6 +192,30 @@ TEST_F(ProgramCommands, StatusesAndMessagesOfTheBuiltPrograms) {
     }
 }
 
+// Standard input read for "-", and an output that cannot be written named as what failed.
+TEST_F(ProgramCommands, StandardInputAndAnOutputThatCannotBeWritten) {
+    struct Case {
+        std::string script;
+        int status;
+        std::string out;
+        std::string err;
+    };
+    const std::vector<Case> cases = {
+        {"fundbook funds SAMPLE.FLD > /dev/full", 1, "", "fundbook: standard output cannot be written\n"},
+        {"finplan savings --start 1 --annual 1 --rate 0 --years 100000 --csv > /dev/full", 1, "",
+         "finplan: standard output cannot be written\n"},
+        {"fundbook export SAMPLE.FLD | fundbook import COPY.FLD - && cmp SAMPLE.FLD COPY.FLD", 0,
+         "COPY.FLD: 4 funds, 43 records\n", ""},
+        {"fundbook funds - < SAMPLE.FLD | head -2", 0, "FUND  RECORDS  NAME\n   1       13  Balanced Income Fund\n", ""},
+    };
+    for (const Case& c : cases) {
+        const Finished done = runDetached(folder_, {"/bin/sh", "-c", c.script});
+        EXPECT_EQ(done.status, c.status) << c.script;
+        EXPECT_EQ(done.out, c.out) << c.script;
+        EXPECT_EQ(done.err, c.err) << c.script;
+    }
+}
+
 TEST_F(ProgramCommands, FinplanCommandsOfTheBuiltProgram) {
     fs::copy_file(fs::path(NESTEGG_SOURCE_DIR) / "data" / "samples" / "SAMPLE.BAL", folder_ / "SAMPLE.BAL");
     const Finished loan = run({"finplan", "loan", "--principal", "10000", "--rate", "12", "--months", "30", "--csv"});

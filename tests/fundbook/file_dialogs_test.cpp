@@ -14,9 +14,11 @@
 #include <set>
 #include <string>
 
+#include "fundbook/commands.h"
 #include "fundbook/portfolio_file.h"
 #include "screenkit/file_dialogs.h"
 #include "screenkit/pictures.h"
+#include "support/command_run.h"
 #include "support/scripted.h"
 #include "support/temp_folder.h"
 
@@ -347,6 +349,12 @@ TEST_F(FileDialogs, SavingOverAFileChangedOnDiskAsksFirst) {
     };
     const Case cases[] = {
         {"another copy saved it", [] { ASSERT_TRUE(screenkit::replaceFile("SMITH.FLD", OtherFile)); }},
+        {"the command line added a record",
+         [] {
+             const auto added = testing_support::runCommand(
+                 fundbook::fundbookCommandLine(), {"add", "SMITH.FLD", "--fund", "1", "--type", "F", "--fees", "5"});
+             ASSERT_EQ(added.status, 0) << added.err;
+         }},
         {"rewritten in place, same size, new time",
          [] {
              struct stat before {};

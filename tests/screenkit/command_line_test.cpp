@@ -5,6 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "finplan/commands.h"
+#include "fundbook/commands.h"
+#include "support/command_run.h"
+
 using screenkit::CommandArguments;
 using screenkit::CommandLineProgram;
 using screenkit::CsvOutput;
@@ -142,4 +146,17 @@ TEST(CommandLine, AFailedCommandNamesWhatFailedWithStatusOneAndNoOutput) {
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "toy: fail: not there\n");
     EXPECT_EQ(r.out, "");
+}
+
+// Every line of every help of both programs fits a terminal of 80 columns.
+TEST(CommandLine, EveryHelpOfBothProgramsFitsEightyColumns) {
+    for (const CommandLineProgram& program : {fundbook::fundbookCommandLine(), finplan::finplanCommandLine()}) {
+        SCOPED_TRACE(program.name);
+        EXPECT_EQ(testing_support::helpLinesPastEightyColumns(program), std::vector<std::string>{});
+    }
+    // A long usage is wrapped between its parts, never inside one.
+    const testing_support::CommandRun add = testing_support::runCommand(fundbook::fundbookCommandLine(), {"add", "--help"});
+    EXPECT_TRUE(add.out.starts_with("Usage: fundbook add FILE.FLD --fund FUND --type T [--date \"YY MM DD\"]\n"
+                                    "       [--price P] [--shares N] [--fees F] [--dividends D]\n"))
+        << add.out;
 }

@@ -1,7 +1,9 @@
 #include "screenkit/csv.h"
+#include "screenkit/number_field.h"
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <random>
@@ -48,6 +50,58 @@ TEST(CsvWriter, HeaderRowsQuotingAndLineEndsParseStrictly) {
                                                             {"back", "", ""},
                                                             {"fund", "Caf\xC3\xA9", "1000000.0000"}};
     EXPECT_EQ(parsed.records, expected);
+}
+
+TEST(CsvWriter, RowsAreNeverWiderThanTheHeader) {
+    CsvWriter csv{"row", "value"};
+    csv.text("a").figure(1, 0);
+    EXPECT_THROW(csv.text("one too many"), std::logic_error);
+    EXPECT_THROW(CsvWriter(screenkit::TableForm::Json, {"row"}).text("a").blank(), std::logic_error);
+}
+
+TEST(CsvWriter, AFigureThatRoundsToZeroHasNoSign) {
+    CsvWriter csv{"value"};
+    for (double v : {-0.001, -0.004, -0.0049, -0.0, -0.005, 0.004}) csv.figure(v, 2).endRow();
+    csv.figure(-0.04, 1).endRow();
+    csv.figure(-0.4, 0).endRow();
+    EXPECT_EQ(csv.bytes(), "value\r\n0.00\r\n0.00\r\n0.00\r\n0.00\r\n-0.01\r\n0.00\r\n0.0\r\n0\r\n");
+}
+
+// The JSON form: the same calls, an array of objects by column; texts are strings
+// (escaped), figures numbers, empty fields null.
+TEST(CsvWriter, JsonHoldsTheSameTable) {
+    CsvWriter json(screenkit::TableForm::Json, {"row", "name", "value"});
+    EXPECT_EQ(json.take(), "[");
+    json.text("fund").text("Caf\x82 \"A\"\\").figure(-0.004, 2).endRow();
+    json.text("total").column("value").figure(12.5, 2).endRow();
+    json.text("exact").blank().exactFigure(0.1f).endRow();
+    EXPECT_EQ(json.finish(),
+              "\n{\"row\":\"fund\",\"name\":\"Caf\xC3\xA9 \\\"A\\\"\\\\\",\"value\":0.00},"
+              "\n{\"row\":\"total\",\"name\":null,\"value\":12.50},"
+              "\n{\"row\":\"exact\",\"name\":null,\"value\":0.1}\n]\n");
+    EXPECT_EQ(CsvWriter(screenkit::TableForm::Json, {"row"}).finish(), "[\n]\n");
+}
+
+// The shortest text of a single reads back to exactly that single.
+TEST(ExactFigures, ShortestTextReadsBackToTheSameSingle) {
+    std::vector<float> values = {0.0f, -0.0f, 0.1f, 500.0004f, 1e-6f, 16777217.0f, 3.4e38f, -1.17549435e-38f};
+    std::mt19937 random(20240612);
+    for (int i = 0; i < 5000; ++i) {
+        const float single = std::ldexp(static_cast<float>(random() % 16777216), static_cast<int>(random() % 120) - 80);
+        values.push_back(i % 2 == 0 ? -single : single);
+    }
+    for (float v : values) {
+        const std::string text = screenkit::shortestFigure(v);
+        ASSERT_TRUE(screenkit::isPlainFigureText(text, true)) << text;
+        const auto back = screenkit::exactFigure(text);
+        ASSERT_TRUE(back) << text;
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(*back), std::bit_cast<std::uint32_t>(v)) << text;
+    }
+    EXPECT_EQ(screenkit::shortestFigure(500.0004f), "500.0004");
+    EXPECT_EQ(screenkit::shortestFigure(-0.0f), "-0");
+    for (const char* text : {".5", "5.", "1.2.3", "1e5", "+5", "-", "", " 5", "5 ", "0x10", "inf", "nan",
+                             "340282366920938463463374607431768211456"})
+        EXPECT_FALSE(screenkit::exactFigure(text)) << text;
 }
 
 TEST(CsvWriter, FiguresRoundExactlyAsTheirPicturesDo) {
