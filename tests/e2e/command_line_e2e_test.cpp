@@ -143,7 +143,7 @@ TEST_F(ProgramCommands, ReadmeExamplesPrintWhatTheReadmeShows) {
     }
     EXPECT_GE(examples, 3);
     // Nothing but what the examples wrote themselves: no printout, no rescue copy.
-    EXPECT_EQ(filesHere(), (std::set<std::string>{"SAMPLE.FLD", "PRICES.CSV"}));
+    EXPECT_EQ(filesHere(), (std::set<std::string>{"SAMPLE.FLD", "PRICES.CSV", "SAMPLE.CSV", "COPY.FLD"}));
 }
 
 TEST_F(ProgramCommands, ACommandNeedsNoTerminalWhereTheFullScreenProgramDoes) {
