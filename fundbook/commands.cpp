@@ -15,13 +15,13 @@
 #include "fundbook/fund_names.h"
 #include "fundbook/holdings.h"
 #include "fundbook/portfolio_file.h"
-#include "fundbook/record_editor.h"
 #include "fundbook/record_sort.h"
 #include "fundbook/report_lines.h"
 #include "screenkit/cp437.h"
 #include "screenkit/csv.h"
 #include "screenkit/file_dialogs.h"
 #include "screenkit/number_field.h"
+#include "screenkit/number_text.h"
 #include "screenkit/pictures.h"
 
 namespace fundbook {

@@ -83,5 +83,8 @@ std::string typeDisplayName(const TransactionRecord& record);
 // The buffer holds a record's fields but its fund number.
 RecordBuffer bufferOf(const TransactionRecord& record);
 void storeBuffer(const RecordBuffer& buffer, TransactionRecord& record);
+// The record editor's last step of A)dd: recordBuffer becomes record recordCount + 1,
+// of currentFund, and the current record.
+void appendRecord(Portfolio& portfolio);
 
 }  // namespace fundbook

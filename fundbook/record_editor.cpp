@@ -255,15 +255,6 @@ void enterNewRecord(FundbookState& state) {
 
 void appendRecord(FundbookState& state) { appendRecord(state.portfolio); }
 
-void appendRecord(Portfolio& portfolio) {
-    const RecordBuffer& buffer = portfolio.recordBuffer;
-    portfolio.recordCount = portfolio.recordCount + 1;
-    TransactionRecord& record = portfolio.record(portfolio.recordsHeld());
-    storeBuffer(buffer, record);
-    record.fundNumber = portfolio.currentFund;
-    portfolio.currentRecord = portfolio.recordCount;
-}
-
 void addRecord(FundbookState& state) {
     Portfolio& portfolio = state.portfolio;
     if (!isFund(portfolio, portfolio.editorFund) || fundName(portfolio, portfolio.editorFund).empty()) {

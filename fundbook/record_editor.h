@@ -21,6 +21,5 @@ void deleteRecord(FundbookState& state);
 void enterNewRecord(FundbookState& state);
 // Stores recordBuffer as record recordCount + 1 of currentFund.
 void appendRecord(FundbookState& state);
-void appendRecord(Portfolio& portfolio);
 
 }  // namespace fundbook

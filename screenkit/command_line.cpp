@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "screenkit/number_field.h"
+#include "screenkit/number_text.h"
 
 namespace screenkit {
 

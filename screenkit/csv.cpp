@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 #include "screenkit/cp437.h"
-#include "screenkit/number_field.h"
+#include "screenkit/number_text.h"
 #include "screenkit/pictures.h"
 
 namespace screenkit {

@@ -28,15 +28,5 @@ EntryReading readEntryText(std::string_view entry);
 // nothing for an empty text, a character the field refuses, or an overflow.
 std::optional<float> figureFromText(std::string_view text, bool takesMinus);
 
-// A figure as a script writes one: a minus sign first when `takesMinus`, digits, and at
-// most one point with digits on both sides ("12", "-0.5"; not ".5", "3.", "1.2.3").
-bool isPlainFigureText(std::string_view text, bool takesMinus);
-// A plain figure (minus sign allowed) rounded once to the nearest single, so that the
-// shortest text of a single reads back to exactly that single; nothing for any other
-// text or a figure beyond single precision.
-std::optional<float> exactFigure(std::string_view text);
-// The shortest plain figure that exactFigure reads back to the same single, sign of
-// zero included ("-0"); no exponent. Callers keep infinity and NaN away.
-std::string shortestFigure(float value);
 
 }  // namespace screenkit

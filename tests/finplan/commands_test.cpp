@@ -28,6 +28,7 @@
 #include "finplan/savings_growth.h"
 #include "screenkit/cp437.h"
 #include "screenkit/number_field.h"
+#include "screenkit/number_text.h"
 #include "calc/sheet_of.h"
 #include "support/command_run.h"
 #include "support/page_recorder.h"

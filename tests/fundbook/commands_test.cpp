@@ -24,6 +24,7 @@
 #include "screenkit/cp437.h"
 #include "screenkit/csv.h"
 #include "screenkit/number_field.h"
+#include "screenkit/number_text.h"
 #include "support/command_run.h"
 #include "support/page_recorder.h"
 #include "support/scripted.h"
