@@ -10,19 +10,19 @@
 #include <vector>
 
 #include "fundbook/calc/current_value.h"
+#include "fundbook/calc/holdings.h"
+#include "fundbook/calc/portfolio_file.h"
+#include "fundbook/calc/record_sort.h"
 #include "fundbook/calc/transactions.h"
 #include "fundbook/dialect.h"
 #include "fundbook/fund_names.h"
-#include "fundbook/holdings.h"
-#include "fundbook/portfolio_file.h"
-#include "fundbook/record_sort.h"
 #include "fundbook/report_lines.h"
-#include "screenkit/cp437.h"
-#include "screenkit/csv.h"
-#include "screenkit/file_dialogs.h"
-#include "screenkit/number_field.h"
-#include "screenkit/number_text.h"
-#include "screenkit/pictures.h"
+#include "screenkit/screens/file_dialogs.h"
+#include "screenkit/screens/number_field.h"
+#include "screenkit/text/cp437.h"
+#include "screenkit/text/csv.h"
+#include "screenkit/text/number_text.h"
+#include "screenkit/text/pictures.h"
 
 namespace fundbook {
 

@@ -14,8 +14,8 @@
 #include <string>
 #include <string_view>
 
-#include "fundbook/portfolio.h"
-#include "screenkit/command_line.h"
+#include "fundbook/calc/portfolio.h"
+#include "screenkit/cli/command_line.h"
 
 namespace fundbook {
 

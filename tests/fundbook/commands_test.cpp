@@ -16,15 +16,15 @@
 #include <string>
 #include <vector>
 
+#include "calc/portfolio_builder.h"
+#include "fundbook/calc/holdings.h"
+#include "fundbook/calc/portfolio_file.h"
 #include "fundbook/current_value_report.h"
-#include "fundbook/holdings.h"
-#include "fundbook/portfolio_file.h"
 #include "fundbook/transactions_report.h"
-#include "portfolio_builder.h"
-#include "screenkit/cp437.h"
-#include "screenkit/csv.h"
-#include "screenkit/number_field.h"
-#include "screenkit/number_text.h"
+#include "screenkit/screens/number_field.h"
+#include "screenkit/text/cp437.h"
+#include "screenkit/text/csv.h"
+#include "screenkit/text/number_text.h"
 #include "support/command_run.h"
 #include "support/page_recorder.h"
 #include "support/scripted.h"

@@ -12,12 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "calc/portfolio_builder.h"
 #include "fund_editing_fixture.h"
+#include "fundbook/calc/portfolio_file.h"
 #include "fundbook/commands.h"
 #include "fundbook/fund_names.h"
-#include "fundbook/portfolio_file.h"
 #include "fundbook/record_editor.h"
-#include "portfolio_builder.h"
 #include "support/command_run.h"
 #include "support/strict_csv.h"
 #include "support/strict_json.h"

@@ -14,10 +14,10 @@
 #include <set>
 #include <string>
 
+#include "fundbook/calc/portfolio_file.h"
 #include "fundbook/commands.h"
-#include "fundbook/portfolio_file.h"
-#include "screenkit/file_dialogs.h"
-#include "screenkit/pictures.h"
+#include "screenkit/screens/file_dialogs.h"
+#include "screenkit/text/pictures.h"
 #include "support/command_run.h"
 #include "support/scripted.h"
 #include "support/temp_folder.h"
