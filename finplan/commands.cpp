@@ -126,10 +126,12 @@ template <typename Run, typename Row, typename Totals>
 void writeYearTable(const CommandArguments& args, const OutputSink& write, const Run& start,
                     const YearTableHeading& heading, const YearTableForms<Run, Row, Totals>& forms,
                     const std::vector<Input>& inputs) {
-    if (const auto error = errorOfRun(start, forms.nextRow)) arithmeticFailure(error->fault, rowLabel("year", error->row));
+    if (const auto error = errorOfRun(start, forms.nextRow))
+        arithmeticFailure(error->fault, rowLabel("year", error->row));
     Run run = start;
     if (args.csv) {
-        CsvWriter csv = tableWithInputs(args, {"row", "year", forms.columns[0], forms.columns[1], forms.columns[2]}, inputs);
+        CsvWriter csv =
+            tableWithInputs(args, {"row", "year", forms.columns[0], forms.columns[1], forms.columns[2]}, inputs);
         while (const auto row = forms.nextRow(run)) {
             moneyFigures(csv.text("year").figure(row->year, WholePlaces), forms.rowFigures(*row));
             write(csv.take());
@@ -175,8 +177,9 @@ void capitalCommand(const CommandArguments& args, const OutputSink& write) {
         [](const CapitalRow& row) { return std::array<double, 3>{row.exactSaving, row.interest, row.value}; },
         [](const CapitalTotals& totals) { return std::array<double, 3>{totals.saved, totals.interest, totals.value}; },
     };
-    writeYearTable(args, write, startBuildCapital(figures), capitalHeading(figures), forms,
-                   {{"capital", static_cast<float>(figures.capital)}, {"years", figures.years}, {"rate", figures.rate}});
+    writeYearTable(
+        args, write, startBuildCapital(figures), capitalHeading(figures), forms,
+        {{"capital", static_cast<float>(figures.capital)}, {"years", figures.years}, {"rate", figures.rate}});
 }
 
 void retirementCommand(const CommandArguments& args, const OutputSink& write) {
@@ -213,12 +216,13 @@ void writeSchedule(const CommandArguments& args, const OutputSink& write, Schedu
     const ScheduleRun start = startSchedule(kind, inputs);
     requireEntries(start.summary.missingEntry, entries);
     if (const auto error = errorOfRun(start, nextScheduleLine)) {
-        arithmeticFailure(error->fault, error->row == 0 ? "the payment, before month 1" : rowLabel("month", error->row));
+        arithmeticFailure(error->fault,
+                          error->row == 0 ? "the payment, before month 1" : rowLabel("month", error->row));
     }
     ScheduleRun run = start;
     if (args.csv) {
-        CsvWriter csv =
-            tableWithInputs(args, {"row", "month", "interest", "principal", "balance", "payment", "total_interest"}, given);
+        CsvWriter csv = tableWithInputs(
+            args, {"row", "month", "interest", "principal", "balance", "payment", "total_interest"}, given);
         const ScheduleTerms& terms = start.summary.terms;
         csv.text("payment").blank().blank().blank().blank();
         csv.figure(terms.payment, MoneyPlaces).figure(terms.totalInterest, MoneyPlaces).endRow();
@@ -242,8 +246,9 @@ void writeSchedule(const CommandArguments& args, const OutputSink& write, Schedu
 
 void loanCommand(const CommandArguments& args, const OutputSink& write) {
     const ScheduleInputs inputs{amount(args, "principal"), figure(args, "rate"), term(args, "months")};
-    writeSchedule(args, write, ScheduleKind::Loan, inputs, "--principal, --rate and --months",
-                  {{"principal", static_cast<float>(inputs.amount)}, {"rate", inputs.annualRate}, {"months", inputs.term}});
+    writeSchedule(
+        args, write, ScheduleKind::Loan, inputs, "--principal, --rate and --months",
+        {{"principal", static_cast<float>(inputs.amount)}, {"rate", inputs.annualRate}, {"months", inputs.term}});
 }
 
 void mortgageCommand(const CommandArguments& args, const OutputSink& write) {
@@ -273,12 +278,13 @@ std::string compareMortgagesCommand(const CommandArguments& args) {
     if (comparison.error)
         arithmeticFailure(comparison.error->fault, "row " + std::to_string(comparison.error->row) + " of the table");
     if (!args.csv) return screenkit::commandLineText(comparisonTable(comparison));
-    CsvWriter csv = tableWithInputs(args, {"row", "years", "rate", "amount", "payment", "total_interest", "total_payments"},
-                                    {{"principal", static_cast<float>(inputs.amount)},
-                                     {"rate", inputs.annualRate},
-                                     {"years", inputs.years},
-                                     {"vary", 0, *args.value("vary")},
-                                     {"step", inputs.increment}});
+    CsvWriter csv =
+        tableWithInputs(args, {"row", "years", "rate", "amount", "payment", "total_interest", "total_payments"},
+                        {{"principal", static_cast<float>(inputs.amount)},
+                         {"rate", inputs.annualRate},
+                         {"years", inputs.years},
+                         {"vary", 0, *args.value("vary")},
+                         {"step", inputs.increment}});
     for (const ComparisonRow& row : comparison.rows) {
         csv.text("mortgage").figure(row.years, WholePlaces).figure(row.annualRate, RatePlaces);
         csv.figure(row.amount, MoneyPlaces).figure(row.payment, MoneyPlaces);
@@ -373,6 +379,9 @@ std::string netWorthCommand(const CommandArguments& args) {
     return screenkit::commandLineText(netWorthPrintout(statement));
 }
 
+// The help line of every calculator: its table says what it was computed from.
+constexpr const char* InputsHelp = "--csv and --json begin with a row \"input\" per figure (input, input_value).";
+
 // The help line every table that can run to millions of rows carries.
 constexpr const char* LongTermHelp = "Rows are written as they are worked out; a row past 16,777,215 is an overflow.";
 
@@ -397,7 +406,7 @@ screenkit::CommandLineProgram finplanCommandLine() {
          "(current dollars), or grows it when --rate is 0. Below 0 it deflates every",
          "year's value (current dollars). --csv gives a row per year (row \"year\") and",
          "the row \"total\".",
-         LongTermHelp},
+         LongTermHelp, InputsHelp},
         nullptr,
         savingsCommand,
     });
@@ -409,7 +418,7 @@ screenkit::CommandLineProgram finplanCommandLine() {
          {"years", "N", "number of years it has been or will be held", true}},
         CsvOutput::Optional,
         "The annual compound growth rate from cost to value.",
-        {"The lines are the result as the screen shows it. --csv gives the row \"result\"."},
+        {"The lines are the result as the screen shows it. --csv gives the row \"result\".", InputsHelp},
         growthCommand,
     });
     program.commands.push_back({
@@ -422,7 +431,7 @@ screenkit::CommandLineProgram finplanCommandLine() {
         "The saving at the start of each year that builds the capital.",
         {"The lines are those of the printout. --csv gives a row per year (row \"year\")",
          "and the row \"total\".",
-         LongTermHelp},
+         LongTermHelp, InputsHelp},
         nullptr,
         capitalCommand,
     });
@@ -437,7 +446,7 @@ screenkit::CommandLineProgram finplanCommandLine() {
         "Retirement income and the value left, year by year.",
         {"The lines are those of the printout. --csv gives a row per year (row \"year\")",
          "and the row \"total\".",
-         LongTermHelp},
+         LongTermHelp, InputsHelp},
         nullptr,
         retirementCommand,
     });
@@ -452,7 +461,7 @@ screenkit::CommandLineProgram finplanCommandLine() {
         {"The lines are those of the printout. --csv gives the row \"payment\" (the monthly",
          "payment and the total interest), a row per month (row \"month\"), a row \"subtotal\"",
          "after every twelfth month and, after a part year, the row \"total\".",
-         LongTermHelp},
+         LongTermHelp, InputsHelp},
         nullptr,
         loanCommand,
     });
@@ -465,7 +474,8 @@ screenkit::CommandLineProgram finplanCommandLine() {
          {"american", "", "an American mortgage (compounded monthly) instead of a Canadian one (semi-annually)"}},
         CsvOutput::Optional,
         "A detailed Canadian or American mortgage: payment and monthly schedule.",
-        {"The lines are those of the printout; --csv gives the rows of the loan command.", LongTermHelp},
+        {"The lines are those of the printout; --csv gives the rows of the loan command.", LongTermHelp,
+         InputsHelp},
         nullptr,
         mortgageCommand,
     });
@@ -480,7 +490,7 @@ screenkit::CommandLineProgram finplanCommandLine() {
         CsvOutput::Optional,
         "Ten Canadian mortgages side by side, one figure stepping.",
         {"The lines are the table as the screen shows it. --csv gives a row per mortgage",
-         "(row \"mortgage\")."},
+         "(row \"mortgage\").", InputsHelp},
         compareMortgagesCommand,
     });
     program.commands.push_back({

@@ -239,7 +239,8 @@ std::string transactionsCommand(const CommandArguments& args) {
 // value -------------------------------------------------------------------------
 
 CsvWriter valueCsvHeader(const CommandArguments& args) {
-    return CsvWriter{args.tableForm(), {"row", "fund", "shares", "book_cost", "price", "value", "gain", "gain_percent"}};
+    return CsvWriter{args.tableForm(),
+                     {"row", "fund", "shares", "book_cost", "price", "value", "gain", "gain_percent"}};
 }
 
 // The prices file's price of every fund of the portfolio, found by number or name as
@@ -364,8 +365,10 @@ std::string fundsCommand(const CommandArguments& args) {
     const auto portfolio = readPortfolio(args, args.operands[0]);
     if (args.csv) {
         CsvWriter csv{args.tableForm(), {"row", "number", "name", "records"}};
-        for (int k = 1; k <= portfolio->funds(); ++k)
-            csv.text("fund").figure(k, 0).text(portfolio->fund(k).name).figure(recordsOfFund(*portfolio, k), 0).endRow();
+        for (int k = 1; k <= portfolio->funds(); ++k) {
+            csv.text("fund").figure(k, 0).text(portfolio->fund(k).name);
+            csv.figure(recordsOfFund(*portfolio, k), 0).endRow();
+        }
         return csv.finish();
     }
     std::string text = "FUND  RECORDS  NAME\n";
@@ -481,7 +484,8 @@ std::string addCommand(const CommandArguments& args) {
     if (!std::isfinite(buffer.bookCost))
         arithmeticFailure(file, calc::ArithmeticFault::Overflow, "the new record's book cost");
     if (!recordEntriesFitType(buffer))
-        throw CommandFailure(file + ": Check your entries. Data will not be saved. (" + typeRule(buffer.typeCode) + ")");
+        throw CommandFailure(file + ": Check your entries. Data will not be saved. (" + typeRule(buffer.typeCode) +
+                             ")");
     portfolio->currentFund = static_cast<float>(fund);
     appendRecord(*portfolio);
     writePortfolio(target, *portfolio);

@@ -241,24 +241,36 @@ TEST_F(DataIn, AddRefusesWhatTheEditorRefuses) {
         std::string err;
     };
     const std::vector<Case> cases = {
-        {{"add", "FULL.FLD", "--fund", "1", "--type", "F", "--fees", "1"}, 1,
+        {{"add", "FULL.FLD", "--fund", "1", "--type", "F", "--fees", "1"},
+         1,
          "fundbook: FULL.FLD: Cannot add more records, limit is 1,000.\n"},
-        {{"add", "BOOK.FLD", "--fund", "3", "--type", "F", "--fees", "1"}, 1,
+        {{"add", "BOOK.FLD", "--fund", "3", "--type", "F", "--fees", "1"},
+         1,
          "fundbook: BOOK.FLD: no fund numbered or named \"3\"\n"},
-        {{"add", "BOOK.FLD", "--fund", "1", "--type", "X"}, 2, "fundbook add: --type \"X\" is none of B, D, F and S" + usage},
-        {{"add", "BOOK.FLD", "--fund", "1", "--type", "B", "--price", "-5", "--shares", "1"}, 2,
+        {{"add", "BOOK.FLD", "--fund", "1", "--type", "X"},
+         2,
+         "fundbook add: --type \"X\" is none of B, D, F and S" + usage},
+        {{"add", "BOOK.FLD", "--fund", "1", "--type", "B", "--price", "-5", "--shares", "1"},
+         2,
          "fundbook add: --price \"-5\" is not a figure (digits, at most one point between digits, at most about "
-         "3.4E+38)" + usage},
-        {{"add", "BOOK.FLD", "--fund", "1", "--type", "B", "--date", "92 \"01\" 01"}, 2,
+         "3.4E+38)" +
+             usage},
+        {{"add", "BOOK.FLD", "--fund", "1", "--type", "B", "--date", "92 \"01\" 01"},
+         2,
          "fundbook add: --date \"92 \"01\" 01\" is not a date the entry takes (printable, no double quote, at most "
-         "254 characters)" + usage},
-        {{"add", "BOOK.FLD", "--fund", "1", "--type", "B", "--price", "3e38", "--shares", "10"}, 2,
+         "254 characters)" +
+             usage},
+        {{"add", "BOOK.FLD", "--fund", "1", "--type", "B", "--price", "3e38", "--shares", "10"},
+         2,
          "fundbook add: --price \"3e38\" is not a figure (digits, at most one point between digits, at most about "
-         "3.4E+38)" + usage},
+         "3.4E+38)" +
+             usage},
         {{"add", "BOOK.FLD", "--fund", "1", "--type", "B", "--price", "300000000000000000000000000000000000000",
           "--shares", "10"},
-         1, "fundbook: BOOK.FLD: arithmetic error (overflow) at the new record's book cost\n"},
-        {{"add", "-", "--fund", "1", "--type", "F", "--fees", "1"}, 2,
+         1,
+         "fundbook: BOOK.FLD: arithmetic error (overflow) at the new record's book cost\n"},
+        {{"add", "-", "--fund", "1", "--type", "F", "--fees", "1"},
+         2,
          "fundbook add: a portfolio to write cannot be standard input" + usage},
     };
     const std::string before = readBytes("BOOK.FLD");
@@ -283,8 +295,9 @@ TEST_F(DataIn, AddFundGivesTheFileTheFundEditorGivesAndFundsListsIt) {
     EXPECT_EQ(added.out, "BOOK.FLD: fund 1 \"Aardvark Fund\" added\n");
     EXPECT_EQ(readBytes("BOOK.FLD"), fundbook::savePortfolio(s.portfolio()));
 
-    EXPECT_EQ(fundbookCli({"funds", "BOOK.FLD"}).out,
-              "FUND  RECORDS  NAME\n   1        0  Aardvark Fund\n   2        1  Alpha Growth\n   3        2  Beta Income\n");
+    EXPECT_EQ(
+        fundbookCli({"funds", "BOOK.FLD"}).out,
+        "FUND  RECORDS  NAME\n   1        0  Aardvark Fund\n   2        1  Alpha Growth\n   3        2  Beta Income\n");
     EXPECT_EQ(fundbookCli({"funds", "BOOK.FLD", "--csv"}).out,
               "row,number,name,records\r\nfund,1,Aardvark Fund,0\r\nfund,2,Alpha Growth,1\r\nfund,3,Beta Income,2\r\n");
     // A new file starts as the program starts.
@@ -349,7 +362,8 @@ TEST_F(DataIn, AMistypedFirstPriceIsAnErrorNotAHeader) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.firstLine);
         const bool firstIsPrice = c.firstLine.find("12") != std::string::npos;
-        writeBytes("PRICES.CSV", c.firstLine + "\r\n" + (firstIsPrice ? "" : "Alpha Growth,12\r\n") + "Beta Income,25\r\n");
+        writeBytes("PRICES.CSV",
+                   c.firstLine + "\r\n" + (firstIsPrice ? "" : "Alpha Growth,12\r\n") + "Beta Income,25\r\n");
         const CommandRun cli = fundbookCli({"value", "BOOK.FLD", "--prices", "PRICES.CSV", "--csv"});
         EXPECT_EQ(cli.status, c.err.empty() ? 0 : 1);
         EXPECT_EQ(cli.err, c.err.empty() ? "" : "fundbook: PRICES.CSV: " + c.err + "\n");
@@ -360,8 +374,9 @@ TEST_F(DataIn, AMistypedFirstPriceIsAnErrorNotAHeader) {
 TEST_F(DataIn, ADashReadsStandardInput) {
     const std::string sample = sampleFile();
     writeBytes("SAMPLE.FLD", sample);
-    const std::string prices = "Balanced Income Fund,11.45\r\nCanadian Equity Fund,28.15\r\nGlobal Growth Fund,14.60\r\n"
-                               "Money Market Fund,10.00\r\n";
+    const std::string prices =
+        "Balanced Income Fund,11.45\r\nCanadian Equity Fund,28.15\r\nGlobal Growth Fund,14.60\r\n"
+        "Money Market Fund,10.00\r\n";
     writeBytes("PRICES.CSV", prices);
     const CommandRun fromFiles = fundbookCli({"value", "SAMPLE.FLD", "--prices", "PRICES.CSV"});
     ASSERT_EQ(fromFiles.status, 0) << fromFiles.err;
