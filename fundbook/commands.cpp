@@ -45,7 +45,7 @@ constexpr int PercentPlaces = 1;
 
 // What the entry screens take in a fund name or a date: printable characters, no
 // double quote (the file cannot hold one), at most 255 of them.
-constexpr std::size_t LongestEntryText = 254;
+constexpr std::size_t LongestEntryText = 255;
 
 std::string shown(std::string_view cp437) { return screenkit::cp437ToUtf8(cp437); }
 std::string inQuotes(std::string_view cp437) { return "\"" + shown(cp437) + "\""; }
@@ -407,7 +407,7 @@ public:
         const std::optional<std::string> text = entryText(value);
         if (!text || (!mayBeEmpty && text->empty()))
             refuse(std::string(column) + " \"" + value + "\" is not a text the file can hold" +
-                   (mayBeEmpty ? "" : " (empty)") + " (printable, no double quote, at most 254 characters)");
+                   (mayBeEmpty ? "" : " (empty)") + " (printable, no double quote, at most 255 characters)");
         return *text;
     }
     float figure(std::string_view column) const {
@@ -468,7 +468,7 @@ std::string addCommand(const CommandArguments& args) {
         const std::optional<std::string> date = entryText(*args.value("date"));
         if (!date)
             throw UsageError("--date \"" + *args.value("date") +
-                             "\" is not a date the entry takes (printable, no double quote, at most 254 characters)");
+                             "\" is not a date the entry takes (printable, no double quote, at most 255 characters)");
         buffer.dateText = *date;
     }
     const auto figure = [&](const char* option) {
@@ -504,7 +504,7 @@ std::string addFundCommand(const CommandArguments& args) {
     const std::optional<std::string> name = entryText(*args.value("name"));
     if (!name || name->empty())
         throw UsageError("--name \"" + *args.value("name") +
-                         "\" is not a name the entry takes (printable, no double quote, at most 254 characters)");
+                         "\" is not a name the entry takes (printable, no double quote, at most 255 characters)");
     if (portfolio->fundCount >= MaxFunds)
         throw CommandFailure(file + ": Funds Names limit 30, cannot add more. Start a new File.");
     addFund(*portfolio, *name);

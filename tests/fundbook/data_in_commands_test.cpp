@@ -126,8 +126,11 @@ TEST_F(DataIn, ImportRefusesWhatTheFileCannotHoldWithTheLine) {
         {"a type outside B, S, D and F", header + fund + "record,1,,X,92 01 01,1,1,0,0,1\r\n",
          "line 3: type \"X\" is none of B, S, D and F"},
         {"a date with a double quote", header + fund + "record,1,,B,\"92 \"\"01\"\" 01\",1,1,0,0,1\r\n",
-         "line 3: date \"92 \"01\" 01\" is not a text the file can hold (printable, no double quote, at most 254 "
+         "line 3: date \"92 \"01\" 01\" is not a text the file can hold (printable, no double quote, at most 255 "
          "characters)"},
+        {"a date longer than the entry takes", header + fund + "record,1,,B," + std::string(256, '9') + ",1,1,0,0,1\r\n",
+         "line 3: date \"" + std::string(256, '9') +
+             "\" is not a text the file can hold (printable, no double quote, at most 255 characters)"},
         {"a figure with a comma", header + fund + "record,1,,B,92 01 01,\"1,5\",1,0,0,1\r\n",
          "line 3: price \"1,5\" is not a figure (digits, at most one point between digits, a minus sign first)"},
         {"a figure with an exponent", header + fund + "record,1,,B,92 01 01,1,1e3,0,0,1\r\n",
@@ -141,7 +144,7 @@ TEST_F(DataIn, ImportRefusesWhatTheFileCannotHoldWithTheLine) {
         {"a fund out of order", header + "fund,2,Beta,,,,,,,\r\n", "line 2: fund number \"2\" where the funds so far "
                                                                    "make it 1"},
         {"a fund without a name", header + "fund,1,,,,,,,,\r\n",
-         "line 2: fund \"\" is not a text the file can hold (empty) (printable, no double quote, at most 254 "
+         "line 2: fund \"\" is not a text the file can hold (empty) (printable, no double quote, at most 255 "
          "characters)"},
         {"a row of another kind", header + fund + "total,,,,,,,,,\r\n",
          "line 3: row \"total\" is none of all_records, fund and record"},
@@ -258,7 +261,7 @@ TEST_F(DataIn, AddRefusesWhatTheEditorRefuses) {
         {{"add", "BOOK.FLD", "--fund", "1", "--type", "B", "--date", "92 \"01\" 01"},
          2,
          "fundbook add: --date \"92 \"01\" 01\" is not a date the entry takes (printable, no double quote, at most "
-         "254 characters)" +
+         "255 characters)" +
              usage},
         {{"add", "BOOK.FLD", "--fund", "1", "--type", "B", "--price", "3e38", "--shares", "10"},
          2,
