@@ -15,8 +15,10 @@
 #include <string>
 
 #include "fundbook/calc/portfolio_file.h"
+#include "fundbook/commands.h"
 #include "screenkit/screens/file_dialogs.h"
 #include "screenkit/text/pictures.h"
+#include "support/command_run.h"
 #include "support/scripted.h"
 #include "support/temp_folder.h"
 
@@ -333,6 +335,12 @@ TEST_F(FileDialogs, SavingOverAFileChangedOnDiskAsksFirst) {
     };
     const Case cases[] = {
         {"another copy saved it", [] { ASSERT_TRUE(screenkit::replaceFile("SMITH.FLD", OtherFile)); }},
+        {"the command line added a record",
+         [] {
+             const auto added = testing_support::runCommand(
+                 fundbook::fundbookCommandLine(), {"add", "SMITH.FLD", "--fund", "1", "--type", "F", "--fees", "5"});
+             ASSERT_EQ(added.status, 0) << added.err;
+         }},
         {"rewritten in place, same size, new time",
          [] {
              struct stat before {};
