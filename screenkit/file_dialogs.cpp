@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <new>
 #include <sstream>
 #include <vector>
 
@@ -252,19 +253,24 @@ void loadDataFileDialog(ProgramState& state, const DataFileKind& kind) {
     console.printLine();
     console.printLine(LoadProgress);
 
-    // A file larger than the format holds is refused before it is read.
-    const std::optional<std::string> content = in->readAll(kind.largestFile);
-    if (!content) {
-        raiseError(state, ErrorInputPastEnd);
-        return;
+    // A file larger than the format holds is refused before it is read. A file that
+    // cannot be read for want of memory is refused like a malformed one: the reader
+    // replaces the data in memory only once the whole file is read.
+    enum class Read { Whole, Empty, Refused } read = Read::Refused;
+    try {
+        const std::optional<std::string> content = in->readAll(kind.largestFile);
+        if (content && holdsNoData(*content)) read = Read::Empty;
+        else if (content && kind.read(*content)) read = Read::Whole;
+    } catch (const std::bad_alloc&) {
+        read = Read::Refused;
     }
     const DiskFileIdentity identity = in->identity();
     in.reset();
-    if (holdsNoData(*content)) {
+    if (read == Read::Empty) {
         showNothingLoaded(state);
         return;
     }
-    if (!kind.read(*content)) {
+    if (read == Read::Refused) {
         raiseError(state, ErrorInputPastEnd);
         return;
     }

@@ -29,19 +29,25 @@ struct SignalLink {
     std::atomic<int> termiosFd{-1};
     std::atomic<bool> midFrame{false};  // a frame is being written: the terminal may be inside a sequence
     std::atomic<int> sharedFlags{-1};   // the shell's flags of the terminal, when we had to change them
+    std::atomic<int> sharedFlagsFd{-1};
+    std::atomic<void (*)(int)> crashWork{nullptr};
     termios saved{};
 };
 SignalLink signalLink;
 
 // Signals that only leave a byte in the pipe; the main flow acts on them at its next wait.
 // Besides resizes and stops, these are every signal whose default would end the program
-// without giving the terminal back or saving a rescue copy.
+// without giving the terminal back or saving a rescue copy; the real-time ones are added
+// when the handlers are installed, as their range is known only then.
 constexpr std::array RecordedSignals = {SIGINT,  SIGTERM, SIGHUP,  SIGQUIT, SIGUSR1, SIGUSR2,  SIGALRM,
                                         SIGVTALRM, SIGPROF, SIGXCPU,
 #ifdef SIGPWR
                                         SIGPWR,
 #endif
-                                        SIGWINCH, SIGCONT, SIGTSTP};
+#ifdef SIGSTKFLT
+                                        SIGSTKFLT,
+#endif
+                                        SIGIO, SIGWINCH, SIGCONT, SIGTSTP};
 constexpr std::array<int, 7> FatalSignals = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS};
 // A spooler that quits must be a failed write, and a file grown past the size limit a
 // failed save (EFBIG), not the end of the program.
@@ -63,16 +69,20 @@ void writeQuietly(int fd, const char* data, std::size_t size) {
 
 // Only tcflush(), write(), fcntl() and tcsetattr(): all safe inside a signal handler. The
 // terminal is written without blocking, so a terminal that takes nothing cannot hold this up.
+// Each part is undone on its own: the screen may not be ours yet (or any more) while the
+// mode still is.
 void emergencyRestore() {
     const int fd = signalLink.terminalFd.load();
-    if (fd < 0) return;
-    if (signalLink.midFrame.load()) {
-        ::tcflush(fd, TCOFLUSH);
-        writeQuietly(fd, FrameEncoder::CancelSequence.data(), FrameEncoder::CancelSequence.size());
+    if (fd >= 0) {
+        if (signalLink.midFrame.load()) {
+            ::tcflush(fd, TCOFLUSH);
+            writeQuietly(fd, FrameEncoder::CancelSequence.data(), FrameEncoder::CancelSequence.size());
+        }
+        writeQuietly(fd, FrameEncoder::LeaveSequence.data(), FrameEncoder::LeaveSequence.size());
     }
-    writeQuietly(fd, FrameEncoder::LeaveSequence.data(), FrameEncoder::LeaveSequence.size());
     const int flags = signalLink.sharedFlags.load();
-    if (flags >= 0) ::fcntl(fd, F_SETFL, flags);
+    const int flagsFd = signalLink.sharedFlagsFd.load();
+    if (flags >= 0 && flagsFd >= 0) ::fcntl(flagsFd, F_SETFL, flags);
     const int termiosFd = signalLink.termiosFd.load();
     if (termiosFd >= 0) ::tcsetattr(termiosFd, TCSANOW, &signalLink.saved);
 }
@@ -87,8 +97,11 @@ extern "C" void recordSignal(int sig) {
     errno = savedErrno;
 }
 
+// A crash: the terminal back, the rescue copy kept ready, then the same signal again
+// with its default action, so that a core dump stays possible.
 extern "C" void fatalSignal(int sig) {
     emergencyRestore();
+    if (void (*work)(int) = signalLink.crashWork.load()) work(sig);
     ::signal(sig, SIG_DFL);
     ::raise(sig);
 }
@@ -108,6 +121,28 @@ int reopenWithoutBlocking(int fd) {
     }
     return copy;
 }
+
+}  // namespace
+
+void setCrashWork(void (*work)(int signal)) { signalLink.crashWork = work; }
+
+void sayInEmergency(std::string_view text) {
+    // A byte at a time after poll: a terminal that stopped reading cannot hold this up
+    // for more than a moment per byte, and the first byte it refuses ends the line.
+    for (const char c : text) {
+        pollfd out{STDERR_FILENO, POLLOUT, 0};
+        int ready;
+        do ready = ::poll(&out, 1, 100);
+        while (ready < 0 && errno == EINTR);
+        if (ready <= 0 || (out.revents & (POLLERR | POLLHUP | POLLNVAL)) != 0) return;
+        ssize_t n;
+        do n = ::write(STDERR_FILENO, &c, 1);
+        while (n < 0 && errno == EINTR);
+        if (n != 1) return;
+    }
+}
+
+namespace {
 
 int millisecondsSince(Clock::time_point start) {
     return static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
@@ -176,6 +211,7 @@ void TerminalBackend::enter(const TerminalSetUp& setUp) {
     sigemptyset(&record.sa_mask);
     record.sa_flags = SA_RESTART;
     for (int sig : RecordedSignals) install(sig, record);
+    for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) install(sig, record);
     struct sigaction fatal {};
     fatal.sa_handler = fatalSignal;
     sigemptyset(&fatal.sa_mask);
@@ -199,9 +235,11 @@ void TerminalBackend::enter(const TerminalSetUp& setUp) {
         writeFd_ = outputFd_;
         const int flags = ::fcntl(outputFd_, F_GETFL);
         if (flags < 0 || ::fcntl(outputFd_, F_SETFL, flags | O_NONBLOCK) != 0) fail("fcntl");
+        signalLink.sharedFlagsFd = outputFd_;
         signalLink.sharedFlags = flags;
         undo_.push_back([this, flags] {
             signalLink.sharedFlags = -1;
+            signalLink.sharedFlagsFd = -1;
             ::fcntl(outputFd_, F_SETFL, flags);
         });
     }
@@ -285,7 +323,10 @@ void TerminalBackend::writeAll(std::string_view bytes) {
             if (waitUntilWritable()) continue;
             if (unsent_.empty()) return;  // dropped by a suspend
         }
-        break;  // the terminal is gone; its hang-up ends the program
+        // The terminal is gone (its hang-up ends the program) or refused the bytes: what
+        // it shows is not known, so the next frame is drawn whole.
+        encoder_.invalidate();
+        break;
     }
     unsent_.clear();
     signalLink.midFrame = false;
@@ -463,6 +504,7 @@ bool TerminalBackend::readInput() {
 
 std::string TerminalBackend::readKey(int timeoutMs) {
     const Clock::time_point start = Clock::now();
+    bool idleDone = timeoutMs == 0;  // a look for a key is no wait
     for (;;) {
         serviceSignals();  // before each key: a stop may come while the last one was served
         if (decoder_.hasKey()) {
@@ -474,6 +516,11 @@ std::string TerminalBackend::readKey(int timeoutMs) {
         }
         // Bytes that have arrived are taken before anything held back is shown.
         if ((frameHeld_ || bellHeld_) && !typeahead()) showHeld();
+        // About to sit waiting for the user: the moment for the program's own idle work.
+        if (idleWork_ && !idleDone && !typeahead()) {
+            idleDone = true;
+            idleWork_();
+        }
         int wait = timeoutMs < 0 ? -1 : std::max(timeoutMs - millisecondsSince(start), 0);
         // The Escape time-out runs only while a sequence is unfinished.
         const int decide = decoder_.msUntilDecided();
