@@ -118,24 +118,28 @@ bool FileReplacement::fail(Failure why) {
 bool FileReplacement::examine() {
     if (!resolved_) return fail(Failure::NotAFile);
     examined_ = true;
+    examinedFine_ = false;
     replacing_ = false;
     replacedIdentity_.reset();
     if (::lstat(destination_.c_str(), &old_) != 0) {
         // Only a file that is not there is a new file: anything else unknown about it
         // would give the new one permissions and an owner nobody chose.
         if (errno != ENOENT) return fail(Failure::Unexamined);
+        examinedFine_ = true;
         return true;
     }
     replacing_ = true;
     replacedIdentity_ = identityFrom(old_);
     if (!S_ISREG(old_.st_mode)) return fail(Failure::NotAFile);
     if (!writable(destination_, old_)) return fail(Failure::ReadOnly);
+    examinedFine_ = true;
     return true;
 }
 
 bool FileReplacement::open() {
     if (!resolved_ || created_ || synced_) return fail(Failure::NotAFile);
-    if (!examined_ && !examine()) return false;
+    if (!examined_) examine();
+    if (!examinedFine_) return false;
     // Nobody may read the temporary file who could not read the old one: at first it
     // has at most its owner's permissions; the old ones come once it is written.
     const mode_t mode = replacing_ ? (old_.st_mode & 0600) : 0600;

@@ -116,6 +116,7 @@ private:
     std::filesystem::path temporary_;
     bool resolved_ = false;
     bool examined_ = false;
+    bool examinedFine_ = false;
     bool replacing_ = false;
     struct stat old_ {};
     std::optional<DiskFileIdentity> replacedIdentity_;
