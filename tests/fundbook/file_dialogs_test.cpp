@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -523,4 +524,78 @@ TEST_F(FileDialogs, AFailedSaveLeavesNoTemporaryFileWhileItsMessageWaits) {
     ASSERT_FALSE(backend.seen.empty());
     EXPECT_EQ(backend.seen.back(), std::set<std::string>{"SMITH.FLD"}) << "at the invalid-name message";
     EXPECT_EQ(readBytes("SMITH.FLD"), ExampleFile);
+}
+
+// Saves that must not go ahead say why on a row of their own, then end as every failed
+// save does; the file stays as it was.
+TEST_F(FileDialogs, ASaveThatMayNotReplaceTheFileSaysWhy) {
+    struct Case {
+        const char* what;
+        std::function<int()> prepare;  // returns a descriptor to close afterwards, or -1
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"a read-only file",
+         [] {
+             ::chmod("SMITH.FLD", 0444);
+             return -1;
+         },
+         "  The file is read-only: it was not replaced."},
+        {"another save holding the folder",
+         [] {
+             const int fd = ::open(".", O_RDONLY | O_DIRECTORY);
+             ::flock(fd, LOCK_EX);
+             return fd;
+         },
+         "  Another program is saving this file: nothing saved, try again."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeBytes("SMITH.FLD", ExampleFile);
+        load("smith\r");
+        state->portfolio.fund(1).name = "Mine";
+        const int held = c.prepare();
+        t.backend.pausedMs = 0;
+        EXPECT_THROW(resave("y\r"), ReturnToMainMenu);
+        if (held >= 0) ::close(held);
+        const int row = rowHolding(c.reason);
+        EXPECT_NE(row, 0) << t.dump();
+        EXPECT_EQ(trimRight(t.row(row)), c.reason) << t.dump();
+        EXPECT_NE(rowHolding("Not a valid file name. <ENTER> ?"), 0) << t.dump();
+        EXPECT_EQ(rowHolding("Saving Data File to Disk"), 0) << t.dump();
+        EXPECT_EQ(readBytes("SMITH.FLD"), ExampleFile);
+        EXPECT_EQ(filesHere(), std::set<std::string>{"SMITH.FLD"});
+        EXPECT_EQ(state->portfolio.fund(1).name, "Mine") << "the data stay in memory for another try";
+        if (held >= 0) {
+            EXPECT_GE(t.backend.pausedMs, 3000) << "the other save was given a moment to finish";
+        }
+        ::chmod("SMITH.FLD", 0644);
+    }
+}
+
+TEST_F(FileDialogs, AFileWithOtherHardLinksIsReplacedOnlyWhenTheUserSaysSo) {
+    const std::string question = "  File has other hard links: replace it and break them Y)es or <ENTER>";
+    writeBytes("SMITH.FLD", ExampleFile);
+    fs::create_hard_link("SMITH.FLD", "BACKUP.FLD");
+    load("smith\r");
+    state->portfolio.fund(1).name = "Mine";
+
+    ASSERT_NO_THROW(resave("yn"));
+    EXPECT_EQ(trimRight(t.row(17)), question + " :  No") << t.dump();
+    EXPECT_EQ(rowHolding("Saving Data File to Disk"), 0);
+    EXPECT_EQ(fs::hard_link_count("SMITH.FLD"), 2u);
+
+    ASSERT_NO_THROW(resave("yy"));
+    EXPECT_EQ(trimRight(t.row(17)), question) << t.dump();
+    EXPECT_NE(readBytes("SMITH.FLD").find("\"Mine\""), std::string::npos);
+    EXPECT_EQ(readBytes("BACKUP.FLD"), ExampleFile);
+    EXPECT_EQ(fs::hard_link_count("SMITH.FLD"), 1u);
+}
+
+TEST_F(FileDialogs, ASaveSweepsTheTemporariesOfSavesThatDiedBeforeTheirRename) {
+    writeBytes("SMITH.FLD", ExampleFile);
+    writeBytes("SMITH.FLD.deadSave.tmp", "2,1,\"All");
+    load("smith\r");
+    resave("y");
+    EXPECT_EQ(filesHere(), std::set<std::string>{"SMITH.FLD"});
 }
