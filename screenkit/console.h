@@ -81,7 +81,8 @@ public:
     // The end of one report: a spooler gets everything since the last call as one job.
     virtual void printerEndJob() {}
     virtual void pause(int milliseconds) = 0;
-    // Work to do whenever the program is about to sit waiting for the user's next key.
+    // Work to do whenever the program is about to show a frame or sit waiting for the
+    // user's next key, with no keys waiting.
     virtual void setIdleWork(std::function<void()> work) { (void)work; }
 };
 
@@ -135,8 +136,8 @@ public:
     void pause(int milliseconds);
     // Sends the current frame now (the console does it itself before every key wait).
     void present();
-    // Work done whenever the program is about to sit waiting for a key (where the
-    // backend can tell: on a real terminal).
+    // Work done whenever the program is about to show a frame or sit waiting for a key
+    // with no keys waiting (where the backend can tell: on a real terminal).
     void setIdleWork(std::function<void()> work) { backend_.setIdleWork(std::move(work)); }
 
     const Screen& screen() const { return screen_; }

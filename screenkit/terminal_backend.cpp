@@ -456,8 +456,14 @@ void TerminalBackend::present(const Screen& screen, int cursorRow, int cursorCol
     latestCursorVisible_ = cursorVisible;
     haveFrame_ = true;
     serviceSignals();
-    if (typeahead()) frameHeld_ = true;
-    else drawLatest();
+    if (typeahead()) {
+        frameHeld_ = true;
+        return;
+    }
+    // What the user is about to see is a completed change: the idle work (the copy a
+    // crash would write) catches up before it is shown.
+    if (idleWork_) idleWork_();
+    drawLatest();
 }
 
 // Ctrl-Z, or a stop signal from outside: give the terminal back and stop. A process group
@@ -514,13 +520,15 @@ std::string TerminalBackend::readKey(int timeoutMs) {
             else if (!tooSmall_) return key;
             continue;
         }
-        // Bytes that have arrived are taken before anything held back is shown.
-        if ((frameHeld_ || bellHeld_) && !typeahead()) showHeld();
-        // About to sit waiting for the user: the moment for the program's own idle work.
-        if (idleWork_ && !idleDone && !typeahead()) {
+        // Bytes that have arrived are taken before anything held back is shown. About to
+        // sit waiting for the user: the moment for the program's own idle work, done
+        // before the frame that shows its outcome.
+        const bool idle = !typeahead();
+        if (idle && idleWork_ && !idleDone) {
             idleDone = true;
             idleWork_();
         }
+        if ((frameHeld_ || bellHeld_) && idle) showHeld();
         int wait = timeoutMs < 0 ? -1 : std::max(timeoutMs - millisecondsSince(start), 0);
         // The Escape time-out runs only while a sequence is unfinished.
         const int decide = decoder_.msUntilDecided();
