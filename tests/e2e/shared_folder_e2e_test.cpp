@@ -10,6 +10,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
+#include <optional>
+#include <utility>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -117,6 +120,182 @@ TEST(EndToEndSharedFolder, RootSavingAUsersFileKeepsItsOwnerAndMode) {
     passTitle(program, "FUND MANAGEMENT");
     loadFromMainMenu(program, "mine");
     EXPECT_TRUE(program.waitForText(19, "Funds =   2")) << program.dump();
+}
+
+// strace attached to a running program, holding the `when`th of its calls named in
+// `calls` for a moment at its start.
+class Pause {
+public:
+    static constexpr int HeldMs = 1500;
+
+    Pause(pid_t target, const std::string& calls, int when) : target_(target) {
+        const std::string trace = "trace=" + calls;
+        const std::string inject =
+            "inject=" + calls + ":delay_enter=" + std::to_string(HeldMs * 1000) + ":when=" + std::to_string(when);
+        const std::string pid = std::to_string(target);
+        tracer_ = ::fork();
+        if (tracer_ == 0) {
+            const int quiet = ::open("/dev/null", O_WRONLY);
+            ::dup2(quiet, STDOUT_FILENO);
+            ::dup2(quiet, STDERR_FILENO);
+            ::execl(Strace, Strace, "-qq", "-o", "/dev/null", "-p", pid.c_str(), "-e", trace.c_str(), "-e",
+                    inject.c_str(), static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+    }
+    ~Pause() {
+        if (tracer_ <= 0) return;
+        ::kill(tracer_, SIGTERM);  // strace lets its tracee go as it ends
+        ::waitpid(tracer_, nullptr, 0);
+    }
+    Pause(const Pause&) = delete;
+    Pause& operator=(const Pause&) = delete;
+
+    static bool available() { return ::access(Strace, X_OK) == 0; }
+
+    // Whether strace holds the program now (attached, within the generous limit).
+    bool attached() const {
+        return waitFor([&] { return field("/proc/" + std::to_string(target_) + "/status", "TracerPid:") == std::to_string(tracer_); });
+    }
+    // Waits until the program stands still at the start of one of `numbers`.
+    bool heldAtOneOf(const std::vector<long>& numbers) const {
+        return waitFor([&] {
+            std::ifstream in("/proc/" + std::to_string(target_) + "/syscall");
+            long number = -1;
+            if (!(in >> number)) return false;
+            for (const long n : numbers)
+                if (n == number) return stateOf() == 't';
+            return false;
+        });
+    }
+
+private:
+    static constexpr const char* Strace = "/usr/bin/strace";
+
+    static bool waitFor(const std::function<bool()>& condition) {
+        const Clock::time_point deadline = Clock::now() + std::chrono::seconds(10);
+        while (!condition())
+            if (Clock::now() >= deadline) return false;
+            else ::usleep(5000);
+        return true;
+    }
+    static std::string field(const std::string& file, const std::string& name) {
+        std::ifstream in(file);
+        std::string line;
+        while (std::getline(in, line))
+            if (line.rfind(name, 0) == 0) {
+                std::istringstream value(line.substr(name.size()));
+                std::string word;
+                value >> word;
+                return word;
+            }
+        return {};
+    }
+    char stateOf() const {
+        std::ifstream in("/proc/" + std::to_string(target_) + "/stat");
+        std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::size_t end = all.rfind(')');
+        return end == std::string::npos || end + 2 >= all.size() ? '?' : all[end + 2];
+    }
+
+    pid_t target_;
+    pid_t tracer_ = -1;
+};
+
+// Two copies load one file and change it; the first starts its save and is held at one
+// step of it while the second saves. Whatever the step, the copy that renames second
+// asks before it replaces the other's save, and the temporary file is never more open
+// than the file it replaces.
+TEST(EndToEndSharedFolder, TwoCopiesSavingOneFileWithOneHeldAtAnyStep) {
+    if (!Pause::available()) GTEST_SKIP() << "holding a program at a system call takes strace";
+    struct Step {
+        const char* what;
+        const char* calls;
+        std::vector<long> numbers;
+        int when;
+        bool temporaryThere;
+    };
+    const std::vector<Step> steps = {
+        {"taking the lock", "flock", {SYS_flock}, 1, false},
+        {"writing the temporary file", "write", {SYS_write}, 1, true},
+        {"giving it the old mode", "fchmod", {SYS_fchmod}, 1, true},
+        {"putting it on disk", "fsync", {SYS_fsync}, 1, true},
+        {"renaming it",
+         "rename,renameat,renameat2",
+         {
+#ifdef SYS_rename
+             SYS_rename,
+#endif
+             SYS_renameat, SYS_renameat2},
+         1,
+         true},
+        {"syncing the folder", "fsync", {SYS_fsync}, 2, false},
+    };
+    constexpr mode_t OldMode = 0640;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        Folder folder;
+        std::ofstream(folder.path / "SAMPLE.FLD", std::ios::binary) << portfolioFile(3, "Shared");
+        ASSERT_EQ(::chmod((folder.path / "SAMPLE.FLD").c_str(), OldMode), 0);
+        ProgramOnPty first(FUNDBOOK_BINARY, folder.path);
+        ProgramOnPty second(FUNDBOOK_BINARY, folder.path);
+        ASSERT_TRUE(first.started() && second.started());
+        for (auto [program, fund] : {std::pair{&first, "From First"}, std::pair{&second, "From Second"}}) {
+            passTitle(*program, "FUND MANAGEMENT");
+            loadFromMainMenu(*program, "sample");
+            addFundFromMainMenu(*program, fund);
+            program->send("\r");
+            ASSERT_TRUE(program->waitForText(3, "FUND MANAGEMENT")) << program->dump();
+            program->send("6");
+            ASSERT_TRUE(program->waitForText(15, "Save under current filename: SAMPLE")) << program->dump();
+        }
+
+        std::optional<Pause> pause;
+        pause.emplace(first.pid(), step.calls, step.when);
+        if (!pause->attached()) GTEST_SKIP() << "strace cannot attach here (ptrace not allowed)";
+        first.send("y");
+        ASSERT_TRUE(pause->heldAtOneOf(step.numbers)) << "never held";
+        if (step.temporaryThere) {
+            std::vector<fs::path> temporaries;
+            for (const auto& entry : fs::directory_iterator(folder.path))
+                if (entry.path().extension() == ".tmp") temporaries.push_back(entry.path());
+            ASSERT_EQ(temporaries.size(), 1u);
+            struct stat info {};
+            ASSERT_EQ(::stat(temporaries.front().c_str(), &info), 0);
+            EXPECT_EQ(info.st_mode & 07777 & ~OldMode, 0u) << "the temporary file is more open than the old one";
+            EXPECT_EQ(info.st_mode & 077 & ~(OldMode & 070), 0u);
+        }
+        second.send("y");
+
+        // One of the two asks; it is told no, and the other's save stays.
+        ProgramOnPty* asking = nullptr;
+        ASSERT_TRUE(first.waitUntil([&] {
+            second.pump(10);
+            if (first.row(17).find(ChangedQuestion) != std::string::npos) asking = &first;
+            if (second.row(17).find(ChangedQuestion) != std::string::npos) asking = &second;
+            return asking != nullptr;
+        })) << "nobody asked\n" << first.dump() << second.dump();
+        ProgramOnPty& other = asking == &first ? second : first;
+        asking->send("n");
+        // The menu's frame may arrive in pieces: until its last rows are in, the dialog's
+        // rows would pass for those of the menu.
+        const auto backAtTheMenu = [](ProgramOnPty& program) {
+            return program.waitUntil([&] {
+                return program.row(3).find("FUND MANAGEMENT") != std::string::npos &&
+                       program.row(15).find("Save under current filename") == std::string::npos &&
+                       program.row(17).find(ChangedQuestion) == std::string::npos;
+            });
+        };
+        ASSERT_TRUE(backAtTheMenu(*asking)) << asking->dump();
+        ASSERT_TRUE(backAtTheMenu(other)) << other.dump();
+        EXPECT_EQ(other.output().find("File changed on disk"), std::string::npos) << "only one asks";
+        const std::string kept = &other == &first ? "From First" : "From Second";
+        EXPECT_EQ(fundNamesIn(folder.path / "SAMPLE.FLD"), (std::vector<std::string>{kept, "Shared"}));
+        EXPECT_EQ(namesIn(folder.path), std::set<std::string>{"SAMPLE.FLD"});
+        struct stat saved {};
+        ASSERT_EQ(::stat((folder.path / "SAMPLE.FLD").c_str(), &saved), 0);
+        EXPECT_EQ(saved.st_mode & 07777, OldMode);
+    }
 }
 
 }  // namespace
