@@ -85,16 +85,9 @@ TEST(EndToEndDeadlySignals, EverySignalThatEndsTheProgramLeavesTheTerminalAndARe
 // that takes nothing: the mode is already raw, the screen not yet ours. The mode is
 // given back all the same.
 TEST(EndToEndDeadlySignals, ACrashBeforeTheScreenIsTakenStillGivesTheModeBack) {
-    ProgramOnPty program(FUNDBOOK_BINARY, {}, [] {
-        // The terminal's output queue full before the program starts, as when the user's
-        // terminal has stopped reading.
-        const int flags = ::fcntl(STDOUT_FILENO, F_GETFL);
-        ::fcntl(STDOUT_FILENO, F_SETFL, flags | O_NONBLOCK);
-        const std::string block(4096, 'x');
-        while (::write(STDOUT_FILENO, block.data(), block.size()) > 0) {
-        }
-        ::fcntl(STDOUT_FILENO, F_SETFL, flags);
-    });
+    // The terminal paused from its side before the program starts, as with Scroll Lock:
+    // it takes not one byte of the set-up.
+    ProgramOnPty program(FUNDBOOK_BINARY, {}, [] { ::tcflow(STDOUT_FILENO, TCOOFF); });
     ASSERT_TRUE(program.started());
     const Clock::time_point deadline = Clock::now() + std::chrono::seconds(10);
     while ((program.mode().c_lflag & ICANON) != 0 && Clock::now() < deadline) ::usleep(10000);
