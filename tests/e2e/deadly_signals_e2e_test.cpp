@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "fundbook/portfolio_file.h"
+#include "fundbook/calc/portfolio_file.h"
 #include "fundbook_steps.h"
 
 namespace {

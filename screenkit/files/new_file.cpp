@@ -1,0 +1,82 @@
+#include "screenkit/files/new_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+
+namespace screenkit {
+
+namespace {
+
+ssize_t systemWrite(int fd, const void* data, std::size_t size) { return ::write(fd, data, size); }
+int systemFsync(int fd) { return ::fsync(fd); }
+int systemClose(int fd) { return ::close(fd); }
+int systemFchmod(int fd, mode_t mode) { return ::fchmod(fd, mode); }
+int systemFchown(int fd, uid_t owner, gid_t group) { return ::fchown(fd, owner, group); }
+int systemRename(const char* from, const char* to) { return ::rename(from, to); }
+
+constexpr FileCalls SystemCalls{systemWrite, systemFsync, systemClose, systemFchmod, systemFchown, systemRename};
+
+}  // namespace
+
+const FileCalls& systemFileCalls() { return SystemCalls; }
+
+NewFile::Created NewFile::create(const char* path, mode_t mode) {
+    discard();
+    for (;;) {
+        const int fd = ::open(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+        if (fd >= 0) {
+            fd_ = fd;
+            path_ = path;
+            return Created::Yes;
+        }
+        if (errno == EINTR) continue;
+        // A link, even a dangling one, takes the name as much as a file does.
+        return errno == EEXIST || errno == ELOOP ? Created::NameTaken : Created::Failed;
+    }
+}
+
+bool NewFile::write(const char* data, std::size_t size) {
+    while (fd_ >= 0 && size > 0) {
+        const ssize_t n = calls_->write(fd_, data, size);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;  // a full disk, or EFBIG under a file size limit
+        data += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return fd_ >= 0;
+}
+
+bool NewFile::setOwner(uid_t owner, gid_t group) { return fd_ >= 0 && calls_->fchown(fd_, owner, group) == 0; }
+
+bool NewFile::setMode(mode_t mode) { return fd_ >= 0 && calls_->fchmod(fd_, mode) == 0; }
+
+bool NewFile::sync() {
+    if (fd_ < 0) return false;
+    const bool synced = calls_->fsync(fd_) == 0;
+    const int fd = fd_;
+    fd_ = -1;
+    // A failed close can be the write-back failing (NFS): the file is not to be trusted.
+    return calls_->close(fd) == 0 && synced;
+}
+
+void NewFile::discard() {
+    if (fd_ >= 0) calls_->close(fd_);
+    fd_ = -1;
+    if (path_ != nullptr) ::unlink(path_);
+    path_ = nullptr;
+}
+
+NewFile::Created writeNewFile(const char* path, std::string_view bytes, mode_t mode) {
+    NewFile file;
+    const NewFile::Created created = file.create(path, mode);
+    if (created != NewFile::Created::Yes) return created;
+    if (!file.write(bytes) || !file.sync()) return NewFile::Created::Failed;  // removed as it goes
+    file.keep();
+    return NewFile::Created::Yes;
+}
+
+}  // namespace screenkit
