@@ -1,8 +1,6 @@
 #include "screenkit/terminal/crash_rescue.h"
 
-#include <signal.h>
-
-#include <cstring>
+#include <algorithm>
 #include <new>
 
 #include "screenkit/files/new_file.h"
@@ -13,9 +11,6 @@ namespace screenkit {
 namespace {
 
 constexpr int LastRescueNumber = 99;
-
-// The one rescue a crash writes: file-scope, as the signal handler can reach nothing else.
-std::atomic<CrashRescue*> activeRescue{nullptr};
 
 // Builds text in a fixed buffer, dropping what does not fit.
 struct FixedText {
@@ -39,12 +34,9 @@ struct FixedText {
     }
 };
 
-void writeOnCrash(int sig) {
-    if (CrashRescue* rescue = activeRescue.load()) {
-        const std::string_view line = rescue->write("crashed");
-        if (!line.empty()) sayInEmergency(line);
-    }
-    (void)sig;
+void writeOnCrash(void* context) {
+    const std::string_view line = static_cast<CrashRescue*>(context)->write("crashed");
+    if (!line.empty()) sayInEmergency(line);
 }
 
 }  // namespace
@@ -62,14 +54,10 @@ CrashRescue::CrashRescue(std::string_view programName, std::string_view what, st
         folders_.push_back(std::move(text));
     }
     path_.resize(longest + rescueFileName(LastRescueNumber, extension_).size() + 1);
-    CrashRescue* none = nullptr;
-    if (activeRescue.compare_exchange_strong(none, this)) setCrashWork(writeOnCrash);
+    setCrashWork(writeOnCrash, this);
 }
 
-CrashRescue::~CrashRescue() {
-    CrashRescue* self = this;
-    if (activeRescue.compare_exchange_strong(self, nullptr)) setCrashWork(nullptr);
-}
+CrashRescue::~CrashRescue() { setCrashWork(nullptr, nullptr); }
 
 void CrashRescue::update(std::string_view bytes) {
     // The copy not in use is filled, then made the current one in one step: a crash at

@@ -19,7 +19,7 @@ namespace screenkit {
 class CrashRescue {
 public:
     // `what` names the data in the line for standard error ("the portfolio"). While this
-    // lives, a crash writes its copy.
+    // lives, a crash writes its copy (one at a time: the last one made).
     CrashRescue(std::string_view programName, std::string_view what, std::string_view extension,
                 const std::vector<std::filesystem::path>& folders = rescueFolders());
     ~CrashRescue();

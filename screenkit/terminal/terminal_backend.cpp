@@ -30,7 +30,8 @@ struct SignalLink {
     std::atomic<bool> midFrame{false};  // a frame is being written: the terminal may be inside a sequence
     std::atomic<int> sharedFlags{-1};   // the shell's flags of the terminal, when we had to change them
     std::atomic<int> sharedFlagsFd{-1};
-    std::atomic<void (*)(int)> crashWork{nullptr};
+    std::atomic<void (*)(void*)> crashWork{nullptr};
+    std::atomic<void*> crashContext{nullptr};
     termios saved{};
 };
 SignalLink signalLink;
@@ -101,7 +102,7 @@ extern "C" void recordSignal(int sig) {
 // with its default action, so that a core dump stays possible.
 extern "C" void fatalSignal(int sig) {
     emergencyRestore();
-    if (void (*work)(int) = signalLink.crashWork.load()) work(sig);
+    if (void (*work)(void*) = signalLink.crashWork.load()) work(signalLink.crashContext.load());
     ::signal(sig, SIG_DFL);
     ::raise(sig);
 }
@@ -124,7 +125,11 @@ int reopenWithoutBlocking(int fd) {
 
 }  // namespace
 
-void setCrashWork(void (*work)(int signal)) { signalLink.crashWork = work; }
+void setCrashWork(void (*work)(void* context), void* context) {
+    signalLink.crashWork = nullptr;  // never the new work with the old context
+    signalLink.crashContext = context;
+    signalLink.crashWork = work;
+}
 
 void sayInEmergency(std::string_view text) {
     // A byte at a time after poll: a terminal that stopped reading cannot hold this up

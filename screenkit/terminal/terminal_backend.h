@@ -18,9 +18,9 @@
 
 namespace screenkit {
 
-// What a crash does after the terminal is given back and before the program ends: only
-// async-signal-safe calls (nothing, when null).
-void setCrashWork(void (*work)(int signal));
+// What a crash does after the terminal is given back and before the program ends:
+// `work(context)`, with only async-signal-safe calls (nothing, when null).
+void setCrashWork(void (*work)(void* context), void* context);
 // Writes to standard error with only async-signal-safe calls, giving up at the first
 // byte a stalled terminal does not take.
 void sayInEmergency(std::string_view text);
