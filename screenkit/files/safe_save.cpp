@@ -56,8 +56,11 @@ std::string randomTemporaryTag() {
     return tag;
 }
 
-SaveLock::~SaveLock() {
+SaveLock::~SaveLock() { release(); }
+
+void SaveLock::release() {
     if (fd_ >= 0) ::close(fd_);  // closing the folder's descriptor releases the lock
+    fd_ = -1;
 }
 
 SaveLock::Outcome SaveLock::take(const fs::path& folder, const std::function<void(int)>& waitStep, int patienceMs) {

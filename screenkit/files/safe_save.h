@@ -40,6 +40,7 @@ public:
     // Tries, then waits `waitStep(ms)` between tries for at most `patienceMs` in all.
     Outcome take(const std::filesystem::path& folder, const std::function<void(int)>& waitStep, int patienceMs);
     bool held() const { return fd_ >= 0; }
+    void release();
 
 private:
     int fd_ = -1;

@@ -205,8 +205,10 @@ bool mayReplace(ProgramState& state, const fs::path& destination, const std::opt
 }
 
 // Why a save did not happen, on a row of its own before the invalid-name message (which
-// every failed save ends with), when there is more to say than that.
-void refuseSave(ProgramState& state, std::string_view reason) {
+// every failed save ends with), when there is more to say than that. The folder is let go
+// first: the message may wait a long time for its key.
+void refuseSave(ProgramState& state, SaveLock& lock, std::string_view reason) {
+    lock.release();
     if (!reason.empty()) {
         state.console.printLine();
         state.console.print(reason);
@@ -329,18 +331,18 @@ void saveDataFileDialog(ProgramState& state, const DataFileKind& kind) {
     const SaveLock::Outcome locked =
         lock.take(replacement.folder(), [&console](int ms) { console.pause(ms); }, SaveLockPatienceMs);
     if (locked == SaveLock::Outcome::Busy) {
-        refuseSave(state, FileBusy);
+        refuseSave(state, lock, FileBusy);
         return;
     }
     if (lock.held()) removeStaleTemporaries(replacement.destination());
     if (!replacement.examine()) {
-        refuseSave(state, replacement.failure() == FileReplacement::Failure::ReadOnly ? FileReadOnly : "");
+        refuseSave(state, lock, failureReason(replacement.failure()));
         return;
     }
     if (!mayReplace(state, replacement.destination(), replacement.replaced())) return;
     if (replacement.links() > 1 && !askYes(console, OtherLinksQuestion)) return;
     if (!replacement.open()) {
-        refuseSave(state, failureReason(replacement.failure()));
+        refuseSave(state, lock, failureReason(replacement.failure()));
         return;
     }
     console.printLine();
@@ -350,7 +352,7 @@ void saveDataFileDialog(ProgramState& state, const DataFileKind& kind) {
     const std::string bytes = kind.write();
     if (bytes.empty() || !replacement.write(bytes) || !replacement.sync()) {
         replacement.abandon();  // not left behind while the message waits for its key
-        refuseSave(state, failureReason(replacement.failure()));
+        refuseSave(state, lock, failureReason(replacement.failure()));
         return;
     }
     // Only a program that ignores the lock can have changed it meanwhile; still, its
@@ -360,7 +362,7 @@ void saveDataFileDialog(ProgramState& state, const DataFileKind& kind) {
         return;
     }
     if (!replacement.rename()) {
-        refuseSave(state, failureReason(replacement.failure()));
+        refuseSave(state, lock, failureReason(replacement.failure()));
         return;
     }
     state.currentFileName = upperName;

@@ -599,3 +599,34 @@ TEST_F(FileDialogs, ASaveSweepsTheTemporariesOfSavesThatDiedBeforeTheirRename) {
     resave("y");
     EXPECT_EQ(filesHere(), std::set<std::string>{"SMITH.FLD"});
 }
+
+// The folder is held only while the save needs it: through the question about a file
+// changed on disk, never while a failed save's message waits for its key.
+TEST_F(FileDialogs, TheFolderIsHeldForTheQuestionButNotForTheMessage) {
+    struct WatchingBackend : screenkit::ScriptedBackend {
+        std::vector<bool> folderFree;
+        std::string readKey(int timeoutMs) override {
+            const int fd = ::open(".", O_RDONLY | O_DIRECTORY);
+            folderFree.push_back(::flock(fd, LOCK_EX | LOCK_NB) == 0);
+            ::close(fd);
+            return ScriptedBackend::readKey(timeoutMs);
+        }
+    } backend;
+    screenkit::Console console(backend);
+    auto watched = std::make_unique<FundbookState>(console);
+    watched->menuChoice = 6;
+    writeBytes("SMITH.FLD", ExampleFile);
+    watched->knownDataFile = screenkit::KnownDataFile{screenkit::sameDataFile("SMITH.FLD"), {}};
+    ::chmod("SMITH.FLD", 0444);
+    backend.type("smith\r\r");
+    EXPECT_THROW(fundbook::savePortfolioFile(*watched), ReturnToMainMenu);
+    EXPECT_EQ(backend.folderFree, (std::vector<bool>{true, true, true, true, true, true, true}))
+        << "free at every key, the read-only message's included";
+
+    ::chmod("SMITH.FLD", 0644);
+    backend.folderFree.clear();
+    backend.type("smith\rn");
+    fundbook::savePortfolioFile(*watched);
+    ASSERT_FALSE(backend.folderFree.empty());
+    EXPECT_FALSE(backend.folderFree.back()) << "held while the changed-on-disk question waits";
+}
