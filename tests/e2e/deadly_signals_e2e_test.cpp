@@ -81,6 +81,31 @@ TEST(EndToEndDeadlySignals, EverySignalThatEndsTheProgramLeavesTheTerminalAndARe
     }
 }
 
+// finplan keeps its statement ready the same way: a crash in the net worth editor leaves it
+// in RESCUE.BAL.
+TEST(EndToEndDeadlySignals, FinplanCrashedInTheEditorLeavesItsStatement) {
+    ProgramOnPty program(FINPLAN_BINARY);
+    ASSERT_TRUE(program.started());
+    passTitle(program, "FINANCIAL CALCULATIONS");
+    program.send("5");
+    ASSERT_TRUE(program.waitForText(3, "NET WORTH STATEMENT")) << program.dump();
+    program.send("2");
+    ASSERT_TRUE(program.waitForText(2, "ASSET NAME/S IN FILE")) << program.dump();
+    program.send("I");
+    ASSERT_TRUE(program.waitForText(25, "Enter name of new Category")) << program.dump();
+    program.send("House\r");
+    ASSERT_TRUE(program.waitForText(5, "House")) << program.dump();
+
+    ::kill(program.pid(), SIGSEGV);
+    const std::optional<int> status = program.waitForExit();
+    ASSERT_TRUE(status) << program.dump();
+    EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == SIGSEGV) << *status;
+    EXPECT_NE(program.mode().c_lflag & ECHO, 0u) << "echo is back";
+    const std::string rescue = readBytes(program.folder() / "RESCUE.BAL");
+    EXPECT_NE(rescue.find("\"House\""), std::string::npos) << rescue;
+    EXPECT_EQ(rescue.back(), '\x1a') << "a whole file";
+}
+
 // A crash while the program is still setting the terminal up, waiting for a terminal
 // that takes nothing: the mode is already raw, the screen not yet ours. The mode is
 // given back all the same.
