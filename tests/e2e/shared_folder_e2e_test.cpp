@@ -126,7 +126,7 @@ TEST(EndToEndSharedFolder, RootSavingAUsersFileKeepsItsOwnerAndMode) {
 // `calls` for a moment at its start.
 class Pause {
 public:
-    static constexpr int HeldMs = 1500;
+    static constexpr int HeldMs = 1000;  // well within the 3 seconds a save waits for another
 
     Pause(pid_t target, const std::string& calls, int when) : target_(target) {
         const std::string trace = "trace=" + calls;
