@@ -46,6 +46,12 @@ bool writable(const fs::path& file, const struct stat& info) {
     return ::faccessat(AT_FDCWD, file.c_str(), W_OK, AT_EACCESS) == 0;
 }
 
+mode_t currentUmask() {
+    const mode_t mask = ::umask(077);  // only read: put straight back
+    ::umask(mask);
+    return mask;
+}
+
 }  // namespace
 
 std::string randomTemporaryTag() {
@@ -174,7 +180,10 @@ bool FileReplacement::write(std::string_view bytes) {
 
 bool FileReplacement::sync() {
     if (!created_ || synced_) return fail(Failure::Sync);
-    if (replacing_ && !file_.setMode(old_.st_mode & 07777)) return fail(Failure::Mode);
+    // A new file gets what any new file of this user would have, once nobody can read a
+    // half-written one any more.
+    const mode_t mode = replacing_ ? (old_.st_mode & 07777) : (0666 & ~currentUmask());
+    if (!file_.setMode(mode)) return fail(Failure::Mode);
     written_ = identityOfOpenFile(file_.fd());
     if (!file_.sync() || !written_) return fail(Failure::Sync);
     synced_ = true;

@@ -85,8 +85,8 @@ public:
     // the file replaced, with that file's owner and group. Examines first if need be.
     bool open();
     bool write(std::string_view bytes);
-    // Gives the temporary file the replaced file's permissions, puts its content on disk
-    // and closes it.
+    // Gives the temporary file the replaced file's permissions (a new file: the usual ones
+    // under the umask), puts its content on disk and closes it.
     bool sync();
     // Whether the file replaced is still the one examine() saw.
     bool unchanged() const;

@@ -297,7 +297,7 @@ TEST_F(SafeSave, TheTemporaryFileIsPrivateAndTheNewOneKeepsModeAndOwners) {
         mode_t after;
     };
     const Case cases[] = {
-        {"new file", std::nullopt, false, 0600, 0600},
+        {"new file", std::nullopt, false, 0600, 0666},  // as any new file under the umask (0 here)
         {"private file", 0600, false, 0600, 0600},
         {"file for the group", 0664, false, 0600, 0664},
         {"file anyone may read", 0644, false, 0600, 0644},
