@@ -88,6 +88,40 @@ TEST(EndToEndSharedFolder, AnotherUsersLinksInAStickyFolderAreNeitherSavedThroug
     EXPECT_EQ(namesIn(shared), (std::set<std::string>{"X.FLD", "DANGLING.FLD"}));
 }
 
+// A user saving a file that user may not write (one's own made read-only, or another's in a
+// folder open to all) is told so and the file stays as it was.
+TEST(EndToEndSharedFolder, AFileTheUserMayNotWriteIsNotReplaced) {
+    if (::geteuid() != 0) GTEST_SKIP() << "acting as two other users takes root";
+    Folder folder;
+    ASSERT_EQ(::chmod(folder.path.c_str(), 0777), 0);
+    struct Case {
+        const char* name;
+        uid_t owner;
+        mode_t mode;
+    };
+    const Case cases[] = {{"MINE.FLD", Victim, 0444}, {"THEIRS.FLD", Other, 0644}};
+    for (const Case& c : cases) {
+        std::ofstream(folder.path / c.name, std::ios::binary) << portfolioFile(1, c.name);
+        giveTo(folder.path / c.name, c.owner);
+        ASSERT_EQ(::chmod((folder.path / c.name).c_str(), c.mode), 0);
+    }
+    ProgramOnPty program(FUNDBOOK_BINARY, folder.path, asUser(Victim, folder.path));
+    ASSERT_TRUE(program.started());
+    passTitle(program, "FUND MANAGEMENT");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string base = std::string(c.name).substr(0, std::string(c.name).find('.'));
+        loadFromMainMenu(program, base);
+        answerYesToTheCurrentName(program, base);
+        ASSERT_TRUE(waitForTextAnywhere(program, "The file is read-only: it was not replaced.")) << program.dump();
+        ASSERT_TRUE(waitForTextAnywhere(program, InvalidName)) << program.dump();
+        program.send("\r");
+        ASSERT_TRUE(program.waitForText(3, "FUND MANAGEMENT")) << program.dump();
+        EXPECT_EQ(readBytes(folder.path / c.name), portfolioFile(1, c.name));
+    }
+    EXPECT_EQ(namesIn(folder.path), (std::set<std::string>{"MINE.FLD", "THEIRS.FLD"}));
+}
+
 // Root saving a user's private file leaves it the user's, as private as it was, and the
 // user loads it afterwards.
 TEST(EndToEndSharedFolder, RootSavingAUsersFileKeepsItsOwnerAndMode) {
