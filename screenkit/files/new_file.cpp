@@ -7,18 +7,19 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "screenkit/files/descriptor_write.h"
+
 namespace screenkit {
 
 namespace {
 
-ssize_t systemWrite(int fd, const void* data, std::size_t size) { return ::write(fd, data, size); }
 int systemFsync(int fd) { return ::fsync(fd); }
 int systemClose(int fd) { return ::close(fd); }
 int systemFchmod(int fd, mode_t mode) { return ::fchmod(fd, mode); }
 int systemFchown(int fd, uid_t owner, gid_t group) { return ::fchown(fd, owner, group); }
 int systemRename(const char* from, const char* to) { return ::rename(from, to); }
 
-constexpr FileCalls SystemCalls{systemWrite, systemFsync, systemClose, systemFchmod, systemFchown, systemRename};
+constexpr FileCalls SystemCalls{systemFsync, systemClose, systemFchmod, systemFchown, systemRename};
 
 }  // namespace
 
@@ -40,14 +41,8 @@ NewFile::Created NewFile::create(const char* path, mode_t mode) {
 }
 
 bool NewFile::write(const char* data, std::size_t size) {
-    while (fd_ >= 0 && size > 0) {
-        const ssize_t n = calls_->write(fd_, data, size);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;  // a full disk, or EFBIG under a file size limit
-        data += n;
-        size -= static_cast<std::size_t>(n);
-    }
-    return fd_ >= 0;
+    // A full disk, or EFBIG under a file size limit, ends it.
+    return fd_ >= 0 && writeWhole(fd_, std::string_view(data, size), WritePolicy::blocking()).whole();
 }
 
 bool NewFile::setOwner(uid_t owner, gid_t group) { return fd_ >= 0 && calls_->fchown(fd_, owner, group) == 0; }

@@ -1,7 +1,7 @@
 // A file that did not exist before, created, written whole and put on disk: the safe
 // save's temporary file and the rescue copy are both made this way. Everything here uses
-// only open, write, fsync, fchmod, fchown, close and unlink, all safe inside a signal
-// handler, so that a crash can still write its rescue copy with it.
+// only open, the one write loop, fsync, fchmod, fchown, close and unlink, all safe inside
+// a signal handler, so that a crash can still write its rescue copy with it.
 #pragma once
 
 #include <sys/types.h>
@@ -13,7 +13,6 @@ namespace screenkit {
 
 // The system calls a new file is made with; tests put failing ones in their place.
 struct FileCalls {
-    ssize_t (*write)(int fd, const void* data, std::size_t size);
     int (*fsync)(int fd);
     int (*close)(int fd);
     int (*fchmod)(int fd, mode_t mode);

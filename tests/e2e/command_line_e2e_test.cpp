@@ -2,9 +2,11 @@
 // all (a session of their own, standard input from /dev/null, output into pipes).
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -26,8 +28,10 @@ struct Finished {
     std::string err;
 };
 
-// Runs argv in `folder` and gathers both outputs until it ends.
-Finished runDetached(const fs::path& folder, const std::vector<std::string>& argv) {
+// Runs argv in `folder` and gathers both outputs until it ends. One still running at
+// `limit` is killed, and the test fails naming it.
+Finished runDetached(const fs::path& folder, const std::vector<std::string>& argv,
+                     std::chrono::milliseconds limit = std::chrono::seconds(20)) {
     int out[2];
     int err[2];
     if (::pipe(out) != 0 || ::pipe(err) != 0) return {};
@@ -56,9 +60,23 @@ Finished runDetached(const fs::path& folder, const std::vector<std::string>& arg
     Finished done;
     pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
     std::string* into[2] = {&done.out, &done.err};
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    const auto deadline = std::chrono::steady_clock::now() + limit;
     int open = 2;
-    while (open > 0 && std::chrono::steady_clock::now() < deadline) {
+    int status = 0;
+    for (;;) {
+        if (open == 0 && ::waitpid(pid, &status, WNOHANG) == pid) break;
+        if (std::chrono::steady_clock::now() >= deadline) {
+            std::string command;
+            for (const std::string& arg : argv) command += (command.empty() ? "" : " ") + arg;
+            ADD_FAILURE() << "\"" << command << "\" still running after " << limit.count() << " ms: killed";
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &status, 0);
+            break;
+        }
+        if (open == 0) {
+            ::usleep(10000);
+            continue;
+        }
         if (::poll(fds, 2, 200) <= 0) continue;
         for (int i = 0; i < 2; ++i) {
             if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP))) continue;
@@ -73,8 +91,8 @@ Finished runDetached(const fs::path& folder, const std::vector<std::string>& arg
             }
         }
     }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
+    for (const pollfd& fd : fds)
+        if (fd.fd >= 0) ::close(fd.fd);
     done.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     return done;
 }
@@ -122,6 +140,21 @@ std::string withoutTrailingBlanks(const std::string& text) {
 }
 
 }  // namespace
+
+TEST_F(ProgramCommands, ACommandStillRunningAtItsDeadlineIsKilledAndNamed) {
+    ::testing::TestPartResultArray failures;
+    Finished done;
+    {
+        const ::testing::ScopedFakeTestPartResultReporter intercept(
+            ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &failures);
+        done = runDetached(folder_, {"/bin/sleep", "600"}, std::chrono::milliseconds(100));
+    }
+    ASSERT_EQ(failures.size(), 1);
+    EXPECT_NE(std::string(failures.GetTestPartResult(0).message()).find("\"/bin/sleep 600\" still running"),
+              std::string::npos)
+        << failures.GetTestPartResult(0).message();
+    EXPECT_EQ(done.status, 128 + SIGKILL);
+}
 
 // Every "$ " line of the README's console examples, run as written, prints what follows it.
 TEST_F(ProgramCommands, ReadmeExamplesPrintWhatTheReadmeShows) {

@@ -378,6 +378,19 @@ TEST_F(FundbookCommands, FailuresNameTheFileTheFundOrTheRowAndExitOne) {
     writeBytes("WORDS.CSV", "fund,price\nAlpha Growth,12\nBeta Income,twelve\n");
     writeBytes("BROKEN.CSV", "Alpha Growth,12\n\"Beta Income\"x,25\n");
     writeBytes("SOLD.CSV", "Sold,10\n");
+    writeBytes("TWICE.CSV", "Alpha Growth,12\nBeta Income,25\nAlpha Growth,13\n");
+    // Figures a float holds whose sums, quotients or percents it does not: each fault is
+    // named by the step it happened in.
+    writePortfolio("TOTALS.FLD", *report_tests::portfolioOf({"Big"}, {{1, "B", "92 01 01", 1, 1, 0, 0, 3e38f},
+                                                                       {1, "B", "92 01 02", 1, 1, 0, 0, 3e38f}}));
+    writePortfolio("AVERAGE.FLD", *report_tests::portfolioOf({"Big"}, {{1, "B", "92 01 01", 1, 0.5f, 0, 0, 3e38f}}));
+    writePortfolio("SHARES.FLD", *report_tests::portfolioOf({"Many"}, {{1, "B", "92 01 01", 1, 3e38f, 0, 0, 1},
+                                                                        {1, "B", "92 01 02", 1, 3e38f, 0, 0, 1}}));
+    writePortfolio("FUNDS.FLD", *report_tests::portfolioOf({"Many", "More"}, {{1, "B", "92 01 01", 1, 2e38f, 0, 0, 1e37f},
+                                                                               {2, "B", "92 01 02", 1, 2e38f, 0, 0, 1e37f}}));
+    writePortfolio("PERCENT.FLD", *report_tests::portfolioOf({"Free", "Paid"}, {{1, "B", "92 01 01", 1, 2e38f, 0, 0, 0},
+                                                                                 {2, "B", "92 01 02", 1, 1, 0, 0, 1}}));
+    writeBytes("ONES.CSV", "Big,1\nMany,1\nMore,1\nFree,1\nPaid,1\n");
     // Larger than the largest portfolio: refused unread, as by the load dialog.
     writeBytes("HUGE.FLD", "");
     std::filesystem::resize_file("HUGE.FLD", fundbook::LargestPortfolioFile + 1);
@@ -403,6 +416,20 @@ TEST_F(FundbookCommands, FailuresNameTheFileTheFundOrTheRowAndExitOne) {
          "fundbook: DIVIDEND.FLD: arithmetic error (division by zero) at the value row (price 12)\n"},
         {{"value", "SOLD.FLD", "--prices", "SOLD.CSV"}, 1,
          "fundbook: SOLD.FLD: arithmetic error (division by zero) at fund 1 \"Sold\", its value, gain or percent\n"},
+        {{"value", "WORKED.FLD", "--prices", "TWICE.CSV"}, 1,
+         "fundbook: TWICE.CSV: line 3: fund \"Alpha Growth\" priced twice\n"},
+        {{"transactions", "TOTALS.FLD"}, 1,
+         "fundbook: TOTALS.FLD: arithmetic error (overflow) at record 2 (92 01 02, fund 1 \"Big\"), adding it to the "
+         "totals\n"},
+        {{"transactions", "AVERAGE.FLD"}, 1,
+         "fundbook: AVERAGE.FLD: arithmetic error (overflow) at the totals row (the average book cost per share)\n"},
+        {{"value", "SHARES.FLD", "--prices", "ONES.CSV"}, 1,
+         "fundbook: SHARES.FLD: arithmetic error (overflow) at fund 1 \"Many\", adding record 2 (92 01 02, fund 1 "
+         "\"Many\")\n"},
+        {{"value", "FUNDS.FLD", "--prices", "ONES.CSV"}, 1,
+         "fundbook: FUNDS.FLD: arithmetic error (overflow) at fund 2 \"More\", adding it to the totals\n"},
+        {{"value", "PERCENT.FLD", "--prices", "ONES.CSV"}, 1,
+         "fundbook: PERCENT.FLD: arithmetic error (overflow) at the totals row (the portfolio's percent)\n"},
         // As on the screen: nothing to report, and a price of 0 values nothing.
         {{"transactions", "EMPTY.FLD"}, 0, "", "No Records in File.\n"},
         {{"value", "EMPTY.FLD", "--prices", "NONE.CSV", "--csv"}, 0, "",

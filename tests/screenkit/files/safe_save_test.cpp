@@ -3,6 +3,7 @@
 #include <signal.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -223,9 +224,6 @@ mode_t modeOf(const fs::path& file) {
 // The calls of a save, each of which a test can make fail.
 struct FailingCalls {
     static inline std::string failing;
-    static ssize_t write(int fd, const void* data, std::size_t size) {
-        return failing == "write" ? (errno = ENOSPC, -1) : ::write(fd, data, size);
-    }
     static int fsync(int fd) { return failing == "fsync" ? (errno = EIO, -1) : ::fsync(fd); }
     static int close(int fd) {
         const int closed = ::close(fd);
@@ -239,7 +237,7 @@ struct FailingCalls {
         return failing == "rename" ? (errno = EXDEV, -1) : ::rename(from, to);
     }
     static const screenkit::FileCalls& calls() {
-        static const screenkit::FileCalls table{write, fsync, close, fchmod, fchown, rename};
+        static const screenkit::FileCalls table{fsync, close, fchmod, fchown, rename};
         return table;
     }
 };
@@ -264,8 +262,20 @@ TEST_F(SafeSave, AFailingCallAtAnyStepKeepsTheOldFileAndLeavesNoTemporary) {
             ASSERT_EQ(::chown("SAMPLE.FLD", OtherUser, OtherGroup), 0);
         }
         FailingCalls::failing = c.call;
+        // A write fails as it does on a full disk: at a file size limit, for root as well.
+        const bool writeFails = std::string(c.call) == "write";
+        rlimit previous{};
+        ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &previous), 0);
+        const auto previousSignal = ::signal(SIGXFSZ, SIG_IGN);
+        rlimit small = previous;
+        small.rlim_cur = 10;
+        if (writeFails) {
+            ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+        }
         FileReplacement saver("SAMPLE.FLD", screenkit::randomTemporaryTag, FailingCalls::calls());
         const bool saved = saver.open() && saver.commit(versionOf('N'));
+        ::setrlimit(RLIMIT_FSIZE, &previous);
+        ::signal(SIGXFSZ, previousSignal);
         FailingCalls::failing.clear();
         EXPECT_FALSE(saved);
         EXPECT_EQ(saver.failure(), c.failure);
