@@ -15,6 +15,7 @@
 #include <cstring>
 
 #include "screenkit/console/console.h"
+#include "screenkit/files/descriptor_write.h"
 
 extern char** environ;
 
@@ -246,17 +247,17 @@ void PrinterDestination::write(std::string_view bytes) {
     int pauseMs = 1;
     bool pollable = true;  // a device that says it has room and then takes nothing is not
     while (done < bytes.size()) {
-        const ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
-        if (n > 0) {
-            done += static_cast<std::size_t>(n);
+        // What it takes at once; the waits for room are this destination's own.
+        const WriteResult sent = writeWhole(fd_, bytes.substr(done), WritePolicy::within({}));
+        done += sent.written;
+        if (sent.written > 0) {
             deadline = patienceFromNow();
             pauseMs = 1;
             pollable = true;
-            continue;
         }
-        if (n < 0 && errno == EINTR) continue;
-        const int error = n < 0 ? errno : EIO;
-        if (error != EAGAIN && error != EWOULDBLOCK) fail(systemError(error));  // EPIPE: the spooler is gone
+        if (sent.whole()) break;
+        // EPIPE: the spooler is gone; or a device that failed.
+        if (sent.end == WriteResult::End::Failed) fail(systemError(sent.error != 0 ? sent.error : EIO));
         // A full pipe or a busy device: wait for room, as long as the patience lasts.
         const bool waited = pollable ? wait(fd_, POLLOUT, millisecondsUntil(deadline))
                                      : pauseBeforeRetry(pauseMs, deadline);

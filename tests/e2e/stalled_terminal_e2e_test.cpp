@@ -84,6 +84,7 @@ TEST(EndToEndStalledTerminal, FramesDrawnWhileTheTerminalPausedArriveWhole) {
 }
 
 TEST(EndToEndStalledTerminal, StopWhileAFrameIsCutOffCancelsItAndRepaintsWhole) {
+    if (const std::string why = ProgramOnPty::whyWaitsCannotBeSeen(); !why.empty()) GTEST_SKIP() << why;
     const screenkit::Screen expected = scriptedScreen("\r");
     ProgramOnPty program(FUNDBOOK_BINARY);
     ASSERT_TRUE(program.started());
@@ -104,10 +105,7 @@ TEST(EndToEndStalledTerminal, StopWhileAFrameIsCutOffCancelsItAndRepaintsWhole) 
     program.settle();
 
     const std::string out = program.output().substr(before);
-    // The mouse and paste modes the programs switch on go off between the two.
-    const std::string cancelled = std::string(screenkit::FrameEncoder::CancelSequence) +
-                                std::string(screenkit::MouseOffSequence) + std::string(screenkit::PasteMarksOffSequence) +
-                                std::string(screenkit::FrameEncoder::LeaveSequence);
+    const std::string cancelled = cancelledLeave();
     const std::size_t left = out.find(cancelled);
     ASSERT_NE(left, std::string::npos) << "the cut frame cancelled before leaving";
     // The enter sequence may carry more set-up (mouse reports off) before the repaint.
