@@ -10,7 +10,6 @@
 #include <iterator>
 #include <memory>
 #include <random>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -241,7 +240,7 @@ TEST(FrameEncoderOnAnEmulator, ErasedBlanksShowTheCellsColoursAndNothingBeyondTh
         EXPECT_EQ(all.find("\x1b[J") != std::string::npos, setup.erasesToEnds);
         EXPECT_EQ(all.find("\x1b[K") != std::string::npos, setup.erasesToEnds);
         EXPECT_NE(all.find("X"), std::string::npos) << "blank runs within a row are erased";
-        EXPECT_EQ(std::regex_search(all, std::regex("\x1b\\[[0-9]*b")), setup.repeat) << "runs of one character repeated";
+        EXPECT_EQ(e2e::sendsCsi(all, 'b', "0123456789"), setup.repeat) << "runs of one character repeated";
         if (setup.characters == Characters::SevenBit) {
             for (unsigned char ch : all) ASSERT_LT(ch, 128) << "byte " << int(ch);
         }

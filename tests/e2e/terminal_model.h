@@ -40,6 +40,17 @@ inline char32_t drawnInSet(LineDrawingMap map, char byte) {
     return static_cast<char32_t>(static_cast<unsigned char>(byte));
 }
 
+// Whether `bytes` hold a control sequence "ESC [ parameters final" with that last byte and
+// parameters all from `parameterBytes`.
+inline bool sendsCsi(std::string_view bytes, char final, std::string_view parameterBytes) {
+    for (std::size_t at = bytes.find("\x1b["); at != std::string_view::npos; at = bytes.find("\x1b[", at + 1)) {
+        std::size_t end = at + 2;
+        while (end < bytes.size() && parameterBytes.find(bytes[end]) != std::string_view::npos) ++end;
+        if (end < bytes.size() && bytes[end] == final) return true;
+    }
+    return false;
+}
+
 struct TerminalModel {
     const char* term;  // its terminfo entry
     bool backgroundColourErase;

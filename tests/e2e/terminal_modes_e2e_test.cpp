@@ -4,7 +4,6 @@
 
 #include <chrono>
 #include <memory>
-#include <regex>
 #include <string>
 #include <thread>
 
@@ -164,7 +163,10 @@ TEST(EndToEndTerminalKinds, AnUnknownTerminalTypeRunsWithoutEraseCommands) {
     ASSERT_TRUE(program.waitForExit());
     const std::string& bytes = program.output();
     EXPECT_EQ(bytes.rfind(screenkit::FrameEncoder::EnterSequence, 0), 0u) << "nothing said first";
-    EXPECT_FALSE(std::regex_search(bytes, std::regex("\x1b\\[[0-9;]*[KX]|\x1b\\[[01]?J")));
+    // Erases of a row or part of one, or to the screen's end; the clear before a repaint
+    // (ESC [ 2 J, after the colours are reset) is not one of them.
+    EXPECT_FALSE(sendsCsi(bytes, 'K', "0123456789;") || sendsCsi(bytes, 'X', "0123456789;") ||
+                 sendsCsi(bytes, 'J', "01"));
 }
 
 TEST(EndToEndTerminalKinds, MouseReportsAnEarlierProgramLeftOnAreSwitchedOff) {
