@@ -3,7 +3,7 @@
 #include <string>
 
 #include "finplan/net_worth_editor.h"
-#include "finplan/calc/net_worth_file.h"
+#include "finplan/net_worth_file.h"
 #include "finplan/net_worth_statement.h"
 #include "screenkit/screens/error_handler.h"
 #include "screenkit/screens/framed_menu.h"

@@ -14,8 +14,8 @@
 #include "fundbook/report_lines.h"
 #include "screenkit/text/cp437.h"
 #include "screenkit/text/csv.h"
-#include "screenkit/screens/file_dialogs.h"
-#include "screenkit/screens/number_field.h"
+#include "screenkit/files/data_files.h"
+#include "screenkit/text/entry_text.h"
 
 namespace fundbook {
 

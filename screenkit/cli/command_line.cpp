@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "screenkit/screens/number_field.h"
+#include "screenkit/text/entry_text.h"
 
 namespace screenkit {
 

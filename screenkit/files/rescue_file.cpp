@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <cstdlib>
 
-#include "screenkit/screens/file_dialogs.h"
+#include "screenkit/files/data_files.h"
 
 namespace screenkit {
 

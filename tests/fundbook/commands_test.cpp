@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "fundbook/current_value_report.h"
-#include "fundbook/calc/holdings.h"
-#include "fundbook/calc/portfolio_file.h"
+#include "fundbook/holdings.h"
+#include "fundbook/portfolio_file.h"
 #include "fundbook/transactions_report.h"
 #include "calc/portfolio_builder.h"
 #include "screenkit/text/cp437.h"

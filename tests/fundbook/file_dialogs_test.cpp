@@ -14,7 +14,7 @@
 #include <set>
 #include <string>
 
-#include "fundbook/calc/portfolio_file.h"
+#include "fundbook/portfolio_file.h"
 #include "screenkit/screens/file_dialogs.h"
 #include "screenkit/text/pictures.h"
 #include "support/scripted.h"
