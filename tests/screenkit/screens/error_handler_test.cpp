@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "program_dialects.h"
+#include "support/program_dialects.h"
 #include "support/scripted.h"
 
 using screenkit::ErrorPlace;

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "program_dialects.h"
+#include "support/program_dialects.h"
 #include "support/scripted.h"
 #include "support/temp_folder.h"
 
