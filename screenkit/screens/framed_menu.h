@@ -27,6 +27,7 @@ inline const std::string BottomRight = "\xd9";
 inline const std::string TeeDown = "\xc2";
 inline const std::string TeeUp = "\xc1";
 }  // namespace box
+// `count` cells of light shade, and of the box's horizontal line.
 std::string menuShade(int count);
 std::string menuRule(int count);
 // A shaded row, then the title between `before` and `after` shade cells in a box of its own.
