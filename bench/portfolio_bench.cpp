@@ -115,6 +115,15 @@ BENCHMARK_CAPTURE(runCommand, transactions_csv, {"transactions", "FULL.FLD", "--
 BENCHMARK_CAPTURE(runCommand, value_csv, {"value", "FULL.FLD", "--prices", "PRICES.CSV", "--csv"})
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(runCommand, export, {"export", "FULL.FLD"})->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(runCommand, export_json, {"export", "FULL.FLD", "--json"})->Unit(benchmark::kMicrosecond);
+
+// The import's reading of a whole portfolio's export, without the file written.
+void importExport(benchmark::State& state) {
+    const std::string csv = fundbook::exportedPortfolio(*fullPortfolio(), screenkit::TableForm::Csv);
+    for (auto _ : state) benchmark::DoNotOptimize(fundbook::importedPortfolio(csv, "FULL.CSV"));
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(csv.size()));
+}
+BENCHMARK(importExport)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

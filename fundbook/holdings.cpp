@@ -7,9 +7,8 @@ namespace fundbook {
 void computeRecordBookCost(FundbookState& state) {
     RecordBuffer& buffer = state.portfolio.recordBuffer;
     buffer.bookCost = 0;
-    const float cost = recordBookCost(buffer);
-    // Only a purchase or a sale multiplies, so only they can overflow; until the
-    // handler lets the entry go on, the buffer keeps no book cost.
+    if (buffer.typeCode == "S") buffer.shares = 0 - buffer.shares;
+    const float cost = recordCost(buffer);
     if (buffer.typeCode == "B" || buffer.typeCode == "S") {
         screenkit::ErrorPlaceScope place(state, screenkit::ErrorPlace::Elsewhere);
         buffer.bookCost = screenkit::checkFinite(state, cost);

@@ -2,17 +2,14 @@
 
 namespace fundbook {
 
-float recordBookCost(RecordBuffer& buffer) {
-    if (buffer.typeCode == "S") buffer.shares = 0 - buffer.shares;
+float recordCost(const RecordBuffer& buffer) {
     if (buffer.typeCode == "D") return 0 - buffer.cashDividends;
-    if (buffer.typeCode == "B" || buffer.typeCode == "S") {
-        // One formula in double precision, rounded once when stored.
-        const double cost = static_cast<double>(buffer.pricePerShare) * static_cast<double>(buffer.shares) +
-                            static_cast<double>(buffer.fees);
-        return static_cast<float>(cost);
-    }
     if (buffer.typeCode == "F") return buffer.fees;
-    return 0;
+    if (buffer.typeCode != "B" && buffer.typeCode != "S") return 0;
+    // One formula in double precision, rounded once when stored.
+    const double cost = static_cast<double>(buffer.pricePerShare) * static_cast<double>(buffer.shares) +
+                        static_cast<double>(buffer.fees);
+    return static_cast<float>(cost);
 }
 
 bool recordEntriesFitType(const RecordBuffer& b) {

@@ -5,10 +5,10 @@
 
 namespace fundbook {
 
-// The book cost the buffer's type and figures give, each formula worked out once in
-// double precision and stored in single (not finite when the figures overflow it); a
-// sale's typed share count becomes negative on the way.
-float recordBookCost(RecordBuffer& buffer);
+// The book cost of the buffer's type and figures, a sale's shares already negative:
+// price x shares + fees for B and S (infinite when it overflows single precision),
+// minus the cash dividends for D, the fees for F.
+float recordCost(const RecordBuffer& buffer);
 
 // True when the buffer's figures fit its type (after its book cost is set).
 bool recordEntriesFitType(const RecordBuffer& buffer);

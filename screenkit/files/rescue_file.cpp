@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "screenkit/files/data_files.h"
+#include "screenkit/files/descriptor_write.h"
 
 namespace screenkit {
 
@@ -22,17 +23,7 @@ bool createWith(const std::filesystem::path& file, std::string_view bytes, bool&
         nameTaken = errno == EEXIST;
         return false;
     }
-    std::size_t done = 0;
-    bool ok = true;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            ok = false;
-            break;
-        }
-        done += static_cast<std::size_t>(n);
-    }
+    bool ok = writeWhole(fd, bytes, WritePolicy::blocking()).whole();
     ok = ok && ::fsync(fd) == 0;
     ok = ::close(fd) == 0 && ok;
     if (!ok) ::unlink(file.c_str());

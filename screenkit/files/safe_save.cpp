@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <random>
 
+#include "screenkit/files/descriptor_write.h"
+
 namespace screenkit {
 
 namespace fs = std::filesystem;
@@ -16,19 +18,6 @@ namespace {
 constexpr int TemporaryNamesTried = 100;
 constexpr std::string_view TagCharacters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
 constexpr std::size_t TagLength = 8;
-
-bool writeAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            return false;  // a full disk, or EFBIG under a file size limit
-        }
-        if (written == 0) return false;
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return true;
-}
 
 fs::path folderOf(const fs::path& file) { return file.has_parent_path() ? file.parent_path() : fs::path("."); }
 
@@ -86,7 +75,7 @@ bool FileReplacement::open() {
 // A step that fails removes the temporary file at once: the error message that follows
 // may wait a long time for its key.
 bool FileReplacement::write(std::string_view bytes) {
-    if (fd_ >= 0 && writeAll(fd_, bytes)) return true;
+    if (fd_ >= 0 && writeWhole(fd_, bytes, WritePolicy::blocking()).whole()) return true;
     discard();
     return false;
 }

@@ -14,6 +14,8 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "screenkit/files/descriptor_write.h"
+
 namespace screenkit {
 
 namespace {
@@ -51,15 +53,8 @@ constexpr std::array<int, 2> IgnoredSignals = {SIGPIPE, SIGXFSZ};
 // output still queued for it.
 constexpr int LeaveWaitMs = 250;
 
-void writeQuietly(int fd, const char* data, std::size_t size) {
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, size);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return;
-        data += n;
-        size -= static_cast<std::size_t>(n);
-    }
-}
+// What the terminal takes at once, and nothing more.
+void writeQuietly(int fd, std::string_view bytes) { (void)writeWhole(fd, bytes, WritePolicy::within({})); }
 
 // Only tcflush(), write(), fcntl() and tcsetattr(): all safe inside a signal handler. The
 // terminal is written without blocking, so a terminal that takes nothing cannot hold this up.
@@ -68,9 +63,9 @@ void emergencyRestore() {
     if (fd < 0) return;
     if (signalLink.midFrame.load()) {
         ::tcflush(fd, TCOFLUSH);
-        writeQuietly(fd, FrameEncoder::CancelSequence.data(), FrameEncoder::CancelSequence.size());
+        writeQuietly(fd, FrameEncoder::CancelSequence);
     }
-    writeQuietly(fd, FrameEncoder::LeaveSequence.data(), FrameEncoder::LeaveSequence.size());
+    writeQuietly(fd, FrameEncoder::LeaveSequence);
     const int flags = signalLink.sharedFlags.load();
     if (flags >= 0) ::fcntl(fd, F_SETFL, flags);
     const int termiosFd = signalLink.termiosFd.load();
@@ -141,6 +136,11 @@ void TerminalBackend::enter(const TerminalSetUp& setUp) {
     wakeWrite_ = wake[1];
     signalLink.wakeFd = wakeWrite_;
     undo_.push_back([this] {
+        // The last of the signals: a request to end that came after the last wait, as the
+        // program finished or the terminal was given back, is still an ending by it.
+        collectSignals();
+        lateTerminateSignal_ = terminateSignal_;
+        terminateSignal_ = 0;
         signalLink.wakeFd = -1;
         ::close(wakeRead_);
         ::close(wakeWrite_);
@@ -199,19 +199,23 @@ void TerminalBackend::enter(const TerminalSetUp& setUp) {
         writeFd_ = outputFd_;
         const int flags = ::fcntl(outputFd_, F_GETFL);
         if (flags < 0 || ::fcntl(outputFd_, F_SETFL, flags | O_NONBLOCK) != 0) fail("fcntl");
+        shellFlags_ = flags;
         signalLink.sharedFlags = flags;
-        undo_.push_back([this, flags] {
+        undo_.push_back([this] {
             signalLink.sharedFlags = -1;
-            ::fcntl(outputFd_, F_SETFL, flags);
+            ::fcntl(outputFd_, F_SETFL, shellFlags_);
+            shellFlags_ = -1;
         });
     }
 
-    writeAll(enterSequence_);
+    // Undoable before it is sent: a terminal that takes nothing holds the set-up here, and
+    // a stop meanwhile must still cancel what it never took.
     signalLink.terminalFd = writeFd_;
     undo_.push_back([this] {
         signalLink.terminalFd = -1;
         leaveScreen();
     });
+    writeAll(enterSequence_);
     encoder_.invalidate();
 
     printer_.setWait([this](int fd, short events, int timeoutMs) { return waitForDevice(fd, events, timeoutMs); });
@@ -246,59 +250,45 @@ void TerminalBackend::leaveScreen() {
     encoder_.invalidate();
 }
 
+// False when the terminal took not all of the bytes within the time; one that has gone
+// has nothing to wait for.
 bool TerminalBackend::writeWithin(std::string_view bytes, int milliseconds) {
-    const Clock::time_point start = Clock::now();
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(writeFd_, bytes.data(), bytes.size());
-        if (n > 0) {
-            bytes.remove_prefix(static_cast<std::size_t>(n));
-            bytesWritten_ += static_cast<std::size_t>(n);
-            continue;
-        }
-        if (n < 0 && errno == EINTR) continue;
-        if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) return true;  // gone: nothing to wait for
-        const int left = milliseconds - millisecondsSince(start);
-        pollfd out{writeFd_, POLLOUT, 0};
-        if (left <= 0 || ::poll(&out, 1, left) <= 0) return false;
-    }
-    return true;
+    const WriteResult sent = writeWhole(writeFd_, bytes, WritePolicy::within(std::chrono::milliseconds(milliseconds)));
+    bytesWritten_ += sent.written;
+    return sent.end != WriteResult::End::TimedOut;
 }
 
 // Sends the bytes whole. While the terminal takes nothing, the rest waits and the signals
-// are served: a stop request throws out of here (leaving the rest unsent, so that the
-// leave sequence knows to cancel it), a suspend drops the rest (a full repaint follows).
+// are served: a stop request throws out of here, and a stop gives the rest up; either
+// way the rest stays in unsent_, so that leaving the screen knows to cancel it. The stop
+// itself is carried out at the next service of the signals, never in here: suspending
+// writes to the terminal too.
 void TerminalBackend::writeAll(std::string_view bytes) {
     unsent_.append(bytes);
     signalLink.midFrame = true;
-    std::size_t done = 0;
-    while (done < unsent_.size()) {
-        const ssize_t n = ::write(writeFd_, unsent_.data() + done, unsent_.size() - done);
-        if (n > 0) {
-            done += static_cast<std::size_t>(n);
-            bytesWritten_ += static_cast<std::size_t>(n);
-            continue;
-        }
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            unsent_.erase(0, done);
-            done = 0;
-            if (waitUntilWritable()) continue;
-            if (unsent_.empty()) return;  // dropped by a suspend
-        }
-        break;  // the terminal is gone; its hang-up ends the program
+    const WriteResult sent = writeWhole(writeFd_, unsent_, WritePolicy::servingSignals([this] { return waitUntilWritable(); }));
+    bytesWritten_ += sent.written;
+    if (sent.end == WriteResult::End::GaveUp && stopRequested_) {
+        unsent_.erase(0, sent.written);
+        return;
     }
+    // Whole, or the terminal is gone: its hang-up ends the program.
     unsent_.clear();
     signalLink.midFrame = false;
 }
 
+// True when the terminal may take more; false for a stop waiting to be carried out, or a
+// wait that failed.
 bool TerminalBackend::waitUntilWritable() {
     for (;;) {
+        if (stopRequested_) return false;
         std::array<pollfd, 2> fds{pollfd{writeFd_, POLLOUT, 0}, pollfd{wakeRead_, POLLIN, 0}};
         const int ready = ::poll(fds.data(), wakeRead_ >= 0 ? 2 : 1, -1);
         if (ready < 0 && errno != EINTR) return false;
         if ((fds[1].revents & POLLIN) != 0) {
             collectSignals();
-            if (endOrSuspend()) return false;
+            throwIfEnding();
+            if (stopRequested_) return false;
         }
         if ((fds[0].revents & (POLLOUT | POLLERR | POLLHUP | POLLNVAL)) != 0) return true;
     }
@@ -319,13 +309,17 @@ void TerminalBackend::collectSignals() {
     }
 }
 
-// A request to end throws; a stop is carried out (true).
-bool TerminalBackend::endOrSuspend() {
+void TerminalBackend::throwIfEnding() {
     if (terminateSignal_ != 0) {
         const int sig = terminateSignal_;
         terminateSignal_ = 0;
         throw TerminateRequested{sig};
     }
+}
+
+// A request to end throws; a stop is carried out (true).
+bool TerminalBackend::endOrSuspend() {
+    throwIfEnding();
     if (!stopRequested_) return false;
     stopRequested_ = false;
     suspend();
@@ -426,6 +420,9 @@ void TerminalBackend::present(const Screen& screen, int cursorRow, int cursorCol
 void TerminalBackend::suspend() {
     leaveScreen();
     ::tcsetattr(inputFd_, TCSANOW, &saved_);
+    // The shell shares the terminal written without blocking: it gets its own flags for
+    // the time it has the terminal, and whatever it leaves them as is its own again after.
+    if (shellFlags_ >= 0) ::fcntl(outputFd_, F_SETFL, shellFlags_);
     struct sigaction defaults {};
     defaults.sa_handler = SIG_DFL;
     sigemptyset(&defaults.sa_mask);
@@ -433,6 +430,12 @@ void TerminalBackend::suspend() {
     ::sigaction(SIGTSTP, &defaults, &ours);
     ::raise(SIGTSTP);  // the stop happens here, if it happens
     ::sigaction(SIGTSTP, &ours, nullptr);
+    if (shellFlags_ >= 0) {
+        const int flags = ::fcntl(outputFd_, F_GETFL);
+        if (flags >= 0) shellFlags_ = flags;
+        signalLink.sharedFlags = shellFlags_;
+        ::fcntl(outputFd_, F_SETFL, shellFlags_ | O_NONBLOCK);
+    }
     collectSignals();  // the SIGCONT that continued us, if one did
     resumed_ = false;
     takeScreen();

@@ -32,6 +32,9 @@ public:
     // Gives the terminal back: the steps of enter() undone in reverse. Safe to repeat.
     // Never waits long: a terminal that takes no bytes loses what it was still to get.
     void leave();
+    // The signal of a request to end that no wait served, because it came after the last
+    // one (as the program finished, or while leave() gave the terminal back); 0 if none.
+    int lateTerminateSignal() const { return lateTerminateSignal_; }
 
     // Every wait here (for a key, for the terminal to take a frame, for the printer)
     // also watches the signals: a stop request throws TerminateRequested out of it.
@@ -52,6 +55,7 @@ public:
 
 private:
     void collectSignals();
+    void throwIfEnding();
     bool endOrSuspend();
     void serviceSignals();
     bool waitForDevice(int fd, short events, int timeoutMs);
@@ -71,6 +75,7 @@ private:
     int inputFd_;
     int outputFd_;
     int writeFd_ = -1;  // the terminal written without blocking (outputFd_ itself, or opened again)
+    int shellFlags_ = -1;  // the file flags the shell has of outputFd_, when writeFd_ is outputFd_
     PrinterDestination printer_;
     int wakeRead_ = -1;
     int wakeWrite_ = -1;
@@ -92,6 +97,7 @@ private:
     bool bellHeld_ = false;
 
     int terminateSignal_ = 0;
+    int lateTerminateSignal_ = 0;
     bool stopRequested_ = false;
     bool sizeChanged_ = true;  // the size is checked before the first frame
     bool resumed_ = false;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "calc/dated_records.h"
 #include "fundbook/record_sort.h"
@@ -8,6 +9,7 @@
 
 using fundbook::FundbookState;
 using sort_tests::fill;
+using sort_tests::order;
 using testing_support::ScriptedConsole;
 using testing_support::trimRight;
 
@@ -28,4 +30,12 @@ TEST(RecordSort, SortShowsItsWorkingMessageAndFlashesDone) {
     EXPECT_EQ(trimRight(t.row(5)), std::string(24, ' ') + "Please wait, sorting data file.");
     EXPECT_NE(t.row(25).find(" Instruction carried out. "), std::string::npos);
     EXPECT_EQ(state.portfolio.record(1).dateText, "92 02 02");
+}
+
+TEST(RecordSort, MenuSortPutsTheNineteenNinetiesBeforeTwoThousand) {
+    ScriptedConsole t;
+    FundbookState state(t.console);
+    fill(state.portfolio, {"01 03 15", "99 12 31", "00 01 01", "98 06 30"});
+    fundbook::sortRecords(state);
+    EXPECT_EQ(order(state.portfolio), (std::vector<int>{4, 2, 3, 1}));
 }

@@ -25,6 +25,11 @@ TEST(RecordSort, PutsRecordsInTheOrderTheShellSortLeaves) {
         {"already sorted, equal dates kept", {"1", "2", "2", "2", "3"}, {1, 2, 3, 4, 5}},
         {"one record", {"x"}, {1}},
         {"reversed", {"9", "8", "7", "6", "5", "4", "3", "2", "1"}, {9, 8, 7, 6, 5, 4, 3, 2, 1}},
+        // Two-digit years: 69 to 99 are the 1900s, 00 to 68 the 2000s.
+        {"across 2000", {"99 12 31", "01 03 15", "98 06 30"}, {3, 1, 2}},
+        {"the edges of the centuries", {"00 01 01", "68 12 31", "69 01 01", "99 12 31"}, {3, 4, 1, 2}},
+        {"within the 2000s as text", {"05 01 01", "00 06 30", "050101"}, {2, 1, 3}},
+        {"a date without a two-digit year keeps its text", {"01 01 01", "9 1 1", "99 01 01"}, {3, 1, 2}},
     };
     for (const Case& c : cases) {
         Portfolio p;

@@ -14,9 +14,11 @@
 #include <set>
 #include <string>
 
+#include "fundbook/commands.h"
 #include "fundbook/portfolio_file.h"
 #include "screenkit/screens/file_dialogs.h"
 #include "screenkit/text/pictures.h"
+#include "support/command_run.h"
 #include "support/scripted.h"
 #include "support/temp_folder.h"
 
@@ -156,20 +158,6 @@ TEST_F(FileDialogs, LoadThatFailsPartWayLeavesThePortfolioAsItWas) {
     EXPECT_EQ(state->portfolio.recordCount, 0);
     EXPECT_EQ(state->portfolio.fund(1).name, "Growth Fund A");
     EXPECT_EQ(state->currentFileName, "OLD");
-}
-
-TEST_F(FileDialogs, LoadOfAFileWithNoDataChangesNothingAndReturns) {
-    givePortfolioOneFund();
-    state->currentFileName = "OLD";
-    writeBytes("EMPTY.FLD", "");
-    writeBytes("EOF.FLD", "\x1a" + ExampleFile);
-    for (const char* name : {"empty\r", "eof\r"}) {
-        EXPECT_NO_THROW(load(name)) << name;
-        EXPECT_EQ(state->portfolio.funds(), 1);
-        EXPECT_EQ(state->portfolio.fund(1).name, "Growth Fund A");
-        EXPECT_EQ(state->portfolio.recordsHeld(), 0);
-        EXPECT_EQ(state->currentFileName, "OLD");
-    }
 }
 
 TEST_F(FileDialogs, SaveWithoutFilesAsksForANameAndCreatesTheUpperCaseFile) {
@@ -347,6 +335,12 @@ TEST_F(FileDialogs, SavingOverAFileChangedOnDiskAsksFirst) {
     };
     const Case cases[] = {
         {"another copy saved it", [] { ASSERT_TRUE(screenkit::replaceFile("SMITH.FLD", OtherFile)); }},
+        {"the command line added a record",
+         [] {
+             const auto added = testing_support::runCommand(
+                 fundbook::fundbookCommandLine(), {"add", "SMITH.FLD", "--fund", "1", "--type", "F", "--fees", "5"});
+             ASSERT_EQ(added.status, 0) << added.err;
+         }},
         {"rewritten in place, same size, new time",
          [] {
              struct stat before {};
@@ -479,24 +473,41 @@ TEST_F(FileDialogs, TheLargestPortfolioTheProgramCanHoldFitsTheBound) {
     EXPECT_EQ(reloaded->portfolio, p);
 }
 
-TEST_F(FileDialogs, AnEmptyFileSaysNothingWasLoaded) {
+// A file with no data changes nothing: not the portfolio, not the name it was loaded
+// from, which a file with data does change.
+TEST_F(FileDialogs, AFileWithNoDataSaysSoAndChangesNothing) {
     writeBytes("EMPTY.FLD", "");
     writeBytes("EOF.FLD", "\x1a" + ExampleFile);
-    state->portfolio.fundCount = 1;
-    state->portfolio.fund(1) = {"Mine", " 1"};
-    const auto before = std::make_unique<Portfolio>(state->portfolio);
-    for (const char* name : {"empty\r", "eof\r"}) {
+    writeBytes("EXAMPLE.FLD", ExampleFile);
+    struct Case {
+        const char* typed;
+        bool empty;
+    };
+    const Case cases[] = {{"example\r", false}, {"empty\r", true}, {"eof\r", true}};
+    const std::string emptyMessage =
+        std::string(9, ' ') + std::string(8, ' ') + " The data file is empty: nothing was loaded. " + std::string(18, ' ');
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        state = std::make_unique<FundbookState>(t.console);
+        state->portfolio.fundCount = 1;
+        state->portfolio.fund(1) = {"Mine", " 1"};
+        state->currentFileName = "OLD";
+        const auto before = std::make_unique<Portfolio>(state->portfolio);
         t.console.clearScreen();
         const long pausedBefore = t.backend.pausedMs;
-        ASSERT_NO_THROW(load(name)) << name;
-        EXPECT_EQ(t.row(25), std::string(9, ' ') + std::string(8, ' ') + " The data file is empty: nothing was loaded. " +
-                                 std::string(18, ' '))
-            << t.dump();
+        ASSERT_NO_THROW(load(c.typed));
+        if (!c.empty) {
+            EXPECT_EQ(state->currentFileName, "EXAMPLE");
+            EXPECT_EQ(state->portfolio.recordsHeld(), 2);
+            EXPECT_NE(t.row(25), emptyMessage);
+            continue;
+        }
+        EXPECT_EQ(t.row(25), emptyMessage) << t.dump();
         EXPECT_EQ(testing_support::colorsAt(t.console, 25, 18), (testing_support::Colors{3, 4}));
         EXPECT_EQ(testing_support::colorsAt(t.console, 25, 62), (testing_support::Colors{3, 4}));
         EXPECT_GE(t.backend.pausedMs - pausedBefore, 1000) << "shown long enough to read";
         EXPECT_EQ(state->portfolio, *before);
-        EXPECT_EQ(state->currentFileName, "");
+        EXPECT_EQ(state->currentFileName, "OLD");
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <vector>
 
 #include "finplan/main_menu.h"
@@ -41,6 +42,8 @@ struct PointerCase {
     int column;
     std::string shown;
 };
+// Shown by its name, in test names and failures alike.
+void PrintTo(const PointerCase& c, std::ostream* out) { *out << c.name; }
 
 class MenuPointer : public ::testing::TestWithParam<PointerCase> {};
 
