@@ -1,5 +1,7 @@
 #include "screenkit/files/data_files.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <vector>
 
@@ -57,6 +59,11 @@ bool holdsNoData(std::string_view content) { return content.empty() || content.f
 
 bool replaceFile(const fs::path& file, std::string_view bytes) {
     FileReplacement replacement(file);
+    if (!replacement.resolved()) return false;
+    SaveLock lock;
+    const auto sleep = [](int ms) { ::usleep(static_cast<useconds_t>(ms) * 1000); };
+    if (lock.take(replacement.folder(), sleep, SaveLockPatienceMs) == SaveLock::Outcome::Busy) return false;
+    if (lock.held()) removeStaleTemporaries(replacement.destination());
     return replacement.open() && replacement.commit(bytes);
 }
 

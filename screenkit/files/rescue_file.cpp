@@ -1,34 +1,15 @@
 #include "screenkit/files/rescue_file.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdlib>
 
 #include "screenkit/files/data_files.h"
-#include "screenkit/files/descriptor_write.h"
+#include "screenkit/files/new_file.h"
 
 namespace screenkit {
 
 namespace {
 
 constexpr int LastRescueNumber = 99;
-
-// O_EXCL: the name is taken only if no file has it at the moment of creation.
-bool createWith(const std::filesystem::path& file, std::string_view bytes, bool& nameTaken) {
-    nameTaken = false;
-    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
-    if (fd < 0) {
-        nameTaken = errno == EEXIST;
-        return false;
-    }
-    bool ok = writeWhole(fd, bytes, WritePolicy::blocking()).whole();
-    ok = ok && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    if (!ok) ::unlink(file.c_str());
-    return ok;
-}
 
 }  // namespace
 
@@ -44,10 +25,12 @@ std::optional<std::filesystem::path> writeRescueFile(const std::filesystem::path
         const std::string base = name.substr(0, name.size() - extension.size());
         // "rescue.fld" is the same file to the load dialog: its name is taken too.
         if (findDataFile(folder, base, extension)) continue;
-        bool nameTaken = false;
+        // Exclusive creation: the name is taken only if no file has it at that moment.
+        // The copy is for its user's eyes only, wherever it lands.
         const std::filesystem::path file = folder / name;
-        if (createWith(file, bytes, nameTaken)) return file;
-        if (!nameTaken) return std::nullopt;  // the folder cannot take the file
+        const NewFile::Created created = writeNewFile(file.c_str(), bytes, 0600);
+        if (created == NewFile::Created::Yes) return file;
+        if (created == NewFile::Created::Failed) return std::nullopt;  // the folder cannot take the file
     }
     return std::nullopt;
 }

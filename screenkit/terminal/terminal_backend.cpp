@@ -31,19 +31,26 @@ struct SignalLink {
     std::atomic<int> termiosFd{-1};
     std::atomic<bool> midFrame{false};  // a frame is being written: the terminal may be inside a sequence
     std::atomic<int> sharedFlags{-1};   // the shell's flags of the terminal, when we had to change them
+    std::atomic<int> sharedFlagsFd{-1};
+    std::atomic<void (*)(void*)> crashWork{nullptr};
+    std::atomic<void*> crashContext{nullptr};
     termios saved{};
 };
 SignalLink signalLink;
 
 // Signals that only leave a byte in the pipe; the main flow acts on them at its next wait.
 // Besides resizes and stops, these are every signal whose default would end the program
-// without giving the terminal back or saving a rescue copy.
+// without giving the terminal back or saving a rescue copy; the real-time ones are added
+// when the handlers are installed, as their range is known only then.
 constexpr std::array RecordedSignals = {SIGINT,  SIGTERM, SIGHUP,  SIGQUIT, SIGUSR1, SIGUSR2,  SIGALRM,
                                         SIGVTALRM, SIGPROF, SIGXCPU,
 #ifdef SIGPWR
                                         SIGPWR,
 #endif
-                                        SIGWINCH, SIGCONT, SIGTSTP};
+#ifdef SIGSTKFLT
+                                        SIGSTKFLT,
+#endif
+                                        SIGIO, SIGWINCH, SIGCONT, SIGTSTP};
 constexpr std::array<int, 7> FatalSignals = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS};
 // A spooler that quits must be a failed write, and a file grown past the size limit a
 // failed save (EFBIG), not the end of the program.
@@ -58,16 +65,20 @@ void writeQuietly(int fd, std::string_view bytes) { (void)writeWhole(fd, bytes, 
 
 // Only tcflush(), write(), fcntl() and tcsetattr(): all safe inside a signal handler. The
 // terminal is written without blocking, so a terminal that takes nothing cannot hold this up.
+// Each part is undone on its own: the screen may not be ours yet (or any more) while the
+// mode still is.
 void emergencyRestore() {
     const int fd = signalLink.terminalFd.load();
-    if (fd < 0) return;
-    if (signalLink.midFrame.load()) {
-        ::tcflush(fd, TCOFLUSH);
-        writeQuietly(fd, FrameEncoder::CancelSequence);
+    if (fd >= 0) {
+        if (signalLink.midFrame.load()) {
+            ::tcflush(fd, TCOFLUSH);
+            writeQuietly(fd, FrameEncoder::CancelSequence);
+        }
+        writeQuietly(fd, FrameEncoder::LeaveSequence);
     }
-    writeQuietly(fd, FrameEncoder::LeaveSequence);
     const int flags = signalLink.sharedFlags.load();
-    if (flags >= 0) ::fcntl(fd, F_SETFL, flags);
+    const int flagsFd = signalLink.sharedFlagsFd.load();
+    if (flags >= 0 && flagsFd >= 0) ::fcntl(flagsFd, F_SETFL, flags);
     const int termiosFd = signalLink.termiosFd.load();
     if (termiosFd >= 0) ::tcsetattr(termiosFd, TCSANOW, &signalLink.saved);
 }
@@ -82,8 +93,11 @@ extern "C" void recordSignal(int sig) {
     errno = savedErrno;
 }
 
+// A crash: the terminal back, the rescue copy kept ready, then the same signal again
+// with its default action, so that a core dump stays possible.
 extern "C" void fatalSignal(int sig) {
     emergencyRestore();
+    if (void (*work)(void*) = signalLink.crashWork.load()) work(signalLink.crashContext.load());
     ::signal(sig, SIG_DFL);
     ::raise(sig);
 }
@@ -103,6 +117,21 @@ int reopenWithoutBlocking(int fd) {
     }
     return copy;
 }
+
+}  // namespace
+
+void setCrashWork(void (*work)(void* context), void* context) {
+    signalLink.crashWork = nullptr;  // never the new work with the old context
+    signalLink.crashContext = context;
+    signalLink.crashWork = work;
+}
+
+void sayInEmergency(std::string_view text) {
+    // A terminal that stopped reading cannot hold this up for more than a moment.
+    (void)writeWhole(STDERR_FILENO, text, WritePolicy::byteByByteWithin(std::chrono::seconds(1)));
+}
+
+namespace {
 
 int millisecondsSince(Clock::time_point start) {
     return static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
@@ -176,6 +205,7 @@ void TerminalBackend::enter(const TerminalSetUp& setUp) {
     sigemptyset(&record.sa_mask);
     record.sa_flags = SA_RESTART;
     for (int sig : RecordedSignals) install(sig, record);
+    for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) install(sig, record);
     struct sigaction fatal {};
     fatal.sa_handler = fatalSignal;
     sigemptyset(&fatal.sa_mask);
@@ -199,10 +229,12 @@ void TerminalBackend::enter(const TerminalSetUp& setUp) {
         writeFd_ = outputFd_;
         const int flags = ::fcntl(outputFd_, F_GETFL);
         if (flags < 0 || ::fcntl(outputFd_, F_SETFL, flags | O_NONBLOCK) != 0) fail("fcntl");
+        signalLink.sharedFlagsFd = outputFd_;
         shellFlags_ = flags;
         signalLink.sharedFlags = flags;
         undo_.push_back([this] {
             signalLink.sharedFlags = -1;
+            signalLink.sharedFlagsFd = -1;
             ::fcntl(outputFd_, F_SETFL, shellFlags_);
             shellFlags_ = -1;
         });
@@ -272,7 +304,9 @@ void TerminalBackend::writeAll(std::string_view bytes) {
         unsent_.erase(0, sent.written);
         return;
     }
-    // Whole, or the terminal is gone: its hang-up ends the program.
+    // The terminal refused the bytes or is gone (its hang-up ends the program): what it
+    // shows is not known, so the next frame is drawn whole.
+    if (!sent.whole()) encoder_.invalidate();
     unsent_.clear();
     signalLink.midFrame = false;
 }
@@ -409,8 +443,14 @@ void TerminalBackend::present(const Screen& screen, int cursorRow, int cursorCol
     latestCursorVisible_ = cursorVisible;
     haveFrame_ = true;
     serviceSignals();
-    if (typeahead()) frameHeld_ = true;
-    else drawLatest();
+    if (typeahead()) {
+        frameHeld_ = true;
+        return;
+    }
+    // What the user is about to see is a completed change: the idle work (the copy a
+    // crash would write) catches up before it is shown.
+    if (idleWork_) idleWork_();
+    drawLatest();
 }
 
 // Ctrl-Z, or a stop signal from outside: give the terminal back and stop. A process group
@@ -466,6 +506,7 @@ bool TerminalBackend::readInput() {
 
 std::string TerminalBackend::readKey(int timeoutMs) {
     const Clock::time_point start = Clock::now();
+    bool idleDone = timeoutMs == 0;  // a look for a key is no wait
     for (;;) {
         serviceSignals();  // before each key: a stop may come while the last one was served
         if (decoder_.hasKey()) {
@@ -475,8 +516,15 @@ std::string TerminalBackend::readKey(int timeoutMs) {
             else if (!tooSmall_) return key;
             continue;
         }
-        // Bytes that have arrived are taken before anything held back is shown.
-        if ((frameHeld_ || bellHeld_) && !typeahead()) showHeld();
+        // Bytes that have arrived are taken before anything held back is shown. About to
+        // sit waiting for the user: the moment for the program's own idle work, done
+        // before the frame that shows its outcome.
+        const bool idle = !typeahead();
+        if (idle && idleWork_ && !idleDone) {
+            idleDone = true;
+            idleWork_();
+        }
+        if ((frameHeld_ || bellHeld_) && idle) showHeld();
         int wait = timeoutMs < 0 ? -1 : std::max(timeoutMs - millisecondsSince(start), 0);
         // The Escape time-out runs only while a sequence is unfinished.
         const int decide = decoder_.msUntilDecided();

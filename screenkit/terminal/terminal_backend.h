@@ -18,6 +18,13 @@
 
 namespace screenkit {
 
+// What a crash does after the terminal is given back and before the program ends:
+// `work(context)`, with only async-signal-safe calls (nothing, when null).
+void setCrashWork(void (*work)(void* context), void* context);
+// Writes to standard error with only async-signal-safe calls, giving up at the first
+// byte a stalled terminal does not take.
+void sayInEmergency(std::string_view text);
+
 class TerminalBackend : public ConsoleBackend {
 public:
     // The terminal is read from inputFd and written to outputFd (normally 0 and 1).
@@ -46,6 +53,7 @@ public:
     void printerWrite(std::string_view bytes) override;
     void printerEndJob() override;
     void pause(int milliseconds) override;
+    void setIdleWork(std::function<void()> work) override { idleWork_ = std::move(work); }
 
     // Every byte sent to the terminal so far (for measurements).
     std::size_t bytesWritten() const { return bytesWritten_; }
@@ -103,6 +111,7 @@ private:
     bool resumed_ = false;
     bool tooSmall_ = false;
     std::size_t bytesWritten_ = 0;
+    std::function<void()> idleWork_;
 };
 
 }  // namespace screenkit
