@@ -48,6 +48,7 @@ std::string fullPortfolio() {
 
 TEST(EndToEndOutOfMemory, ALoadWithoutMemoryFailsLikeAMalformedFileAndKeepsThePortfolio) {
     if (UnderAddressSanitizer) GTEST_SKIP() << "the address sanitizer's shadow memory has no room under a memory limit";
+    if (const std::string why = ProgramOnPty::whyWaitsCannotBeSeen(); !why.empty()) GTEST_SKIP() << why;
     Folder folder;
     const std::string big = fullPortfolio();
     ASSERT_GT(big.size(), 40000u);
@@ -60,11 +61,17 @@ TEST(EndToEndOutOfMemory, ALoadWithoutMemoryFailsLikeAMalformedFileAndKeepsThePo
     ASSERT_TRUE(program.waitForText(19, "Funds =   1       Records =   0")) << program.dump();
     program.send("1");
     ASSERT_TRUE(waitForTextAnywhere(program, "Type the name of data file")) << program.dump();
+    // The limit must fall on a program waiting for a key, not on one still finishing the
+    // prompt's frame.
+    ASSERT_TRUE(program.waitUntilAsleepInPoll()) << program.dump();
 
-    // No more address space than the program has at the prompt.
+    // Little more address space than the program has at the prompt: room for the stack to
+    // grow a few pages as the name is typed (a stack that cannot grow is a crash, not a
+    // want of memory), none for the file and the second portfolio the load reads it into.
     rlimit previous{};
     ASSERT_EQ(::prlimit(program.pid(), RLIMIT_AS, nullptr, &previous), 0);
-    const rlimit tight{static_cast<rlim_t>(addressSpace(program.pid())), previous.rlim_max};
+    constexpr long StackRoom = 32 * 1024;
+    const rlimit tight{static_cast<rlim_t>(addressSpace(program.pid()) + StackRoom), previous.rlim_max};
     ASSERT_EQ(::prlimit(program.pid(), RLIMIT_AS, &tight, nullptr), 0);
     program.send("big\r");
     ASSERT_TRUE(waitForTextAnywhere(program, "This data file is not in current directory:  big")) << program.dump();

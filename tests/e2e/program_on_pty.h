@@ -304,6 +304,25 @@ public:
         return false;
     }
 
+    // Waits until the program sleeps in a poll, writing nothing, a few looks in a row: it
+    // has finished its work on the last key and waits for the next one.
+    bool waitUntilAsleepInPoll(int limitMs = 10000) {
+        const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(limitMs);
+        int calm = 0;
+        long last = -1;
+        while (Clock::now() < deadline) {
+            pump(20);
+            std::ifstream in("/proc/" + std::to_string(pid_) + "/wchan");
+            std::string waitingIn;
+            in >> waitingIn;
+            const long now = written();
+            calm = now == last && waitingIn.find("poll") != std::string::npos ? calm + 1 : 0;
+            last = now;
+            if (calm >= 3) return true;
+        }
+        return false;
+    }
+
     // Waits, reading nothing, until the program itself (not what `inChild` ran before it)
     // has put the terminal in raw mode: it is setting the screen up.
     bool waitForRawMode(int limitMs = 10000) const {
