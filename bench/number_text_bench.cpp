@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "number_text_reference.h"
-#include "screenkit/data_file_text.h"
-#include "screenkit/pictures.h"
+#include "screenkit/text/data_file_text.h"
+#include "screenkit/text/pictures.h"
 
 namespace {
 

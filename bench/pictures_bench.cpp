@@ -3,10 +3,10 @@
 #include <benchmark/benchmark.h>
 
 #include "fundbook/dialect.h"
-#include "screenkit/pictures.h"
-#include "screenkit/program_state.h"
-#include "screenkit/prompts.h"
-#include "screenkit/scripted_backend.h"
+#include "screenkit/text/pictures.h"
+#include "screenkit/screens/program_state.h"
+#include "screenkit/screens/prompts.h"
+#include "screenkit/terminal/scripted_backend.h"
 
 namespace {
 

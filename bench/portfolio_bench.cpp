@@ -10,10 +10,10 @@
 #include "fundbook/calc/current_value.h"
 #include "fundbook/calc/transactions.h"
 #include "fundbook/commands.h"
-#include "fundbook/portfolio_file.h"
-#include "fundbook/record_sort.h"
-#include "screenkit/disk_file.h"
-#include "screenkit/file_dialogs.h"
+#include "fundbook/calc/portfolio_file.h"
+#include "fundbook/calc/record_sort.h"
+#include "screenkit/files/disk_file.h"
+#include "screenkit/screens/file_dialogs.h"
 
 namespace {
 

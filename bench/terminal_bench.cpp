@@ -28,12 +28,12 @@
 
 #include "finplan/finplan_state.h"
 #include "fundbook/fundbook_state.h"
-#include "fundbook/portfolio_file.h"
-#include "screenkit/console.h"
-#include "screenkit/cp437.h"
-#include "screenkit/frame_encoder.h"
-#include "screenkit/framed_menu.h"
-#include "screenkit/help_menu.h"
+#include "fundbook/calc/portfolio_file.h"
+#include "screenkit/console/console.h"
+#include "screenkit/text/cp437.h"
+#include "screenkit/terminal/frame_encoder.h"
+#include "screenkit/screens/framed_menu.h"
+#include "screenkit/screens/help_menu.h"
 
 namespace {
 

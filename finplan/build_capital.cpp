@@ -6,10 +6,10 @@
 #include <string>
 
 #include "finplan/missing_entry.h"
-#include "screenkit/error_handler.h"
-#include "screenkit/number_field.h"
-#include "screenkit/pictures.h"
-#include "screenkit/prompts.h"
+#include "screenkit/screens/error_handler.h"
+#include "screenkit/screens/number_field.h"
+#include "screenkit/text/pictures.h"
+#include "screenkit/screens/prompts.h"
 
 namespace finplan {
 

@@ -15,16 +15,16 @@
 #include "finplan/dialect.h"
 #include "finplan/mortgage_comparisons.h"
 #include "finplan/mortgage_schedule.h"
-#include "finplan/net_worth_file.h"
+#include "finplan/calc/net_worth_file.h"
 #include "finplan/net_worth_statement.h"
 #include "finplan/retirement_income.h"
 #include "finplan/savings_growth.h"
 #include "finplan/year_table.h"
-#include "screenkit/cp437.h"
-#include "screenkit/csv.h"
-#include "screenkit/disk_file.h"
-#include "screenkit/file_dialogs.h"
-#include "screenkit/printout.h"
+#include "screenkit/text/cp437.h"
+#include "screenkit/text/csv.h"
+#include "screenkit/files/disk_file.h"
+#include "screenkit/screens/file_dialogs.h"
+#include "screenkit/screens/printout.h"
 
 namespace finplan {
 

@@ -12,7 +12,7 @@
 // pass has found any arithmetic error: a term of millions of years is never held.
 #pragma once
 
-#include "screenkit/command_line.h"
+#include "screenkit/cli/command_line.h"
 
 namespace finplan {
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "finplan/finplan_state.h"
-#include "screenkit/printout.h"
+#include "screenkit/screens/printout.h"
 
 namespace finplan {
 

@@ -1,7 +1,7 @@
 // finplan's columns, widths and texts in the shared screens, and its error handler.
 #pragma once
 
-#include "screenkit/dialect.h"
+#include "screenkit/screens/dialect.h"
 
 namespace finplan {
 

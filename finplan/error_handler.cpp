@@ -1,6 +1,6 @@
 #include "finplan/error_handler.h"
 
-#include "screenkit/error_handler.h"
+#include "screenkit/screens/error_handler.h"
 
 namespace finplan {
 

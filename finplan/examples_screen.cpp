@@ -1,6 +1,6 @@
 #include "finplan/examples_screen.h"
 
-#include "screenkit/prompts.h"
+#include "screenkit/screens/prompts.h"
 
 namespace finplan {
 

@@ -1,7 +1,7 @@
 #include "finplan/figure_entry.h"
 
-#include "screenkit/number_field.h"
-#include "screenkit/pictures.h"
+#include "screenkit/screens/number_field.h"
+#include "screenkit/text/pictures.h"
 
 namespace finplan {
 

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "finplan/dialect.h"
-#include "finplan/net_worth_sheet.h"
-#include "screenkit/program_state.h"
+#include "finplan/calc/net_worth_sheet.h"
+#include "screenkit/screens/program_state.h"
 
 namespace finplan {
 

@@ -7,9 +7,9 @@
 
 #include "finplan/mortgage_comparisons.h"
 #include "finplan/mortgage_schedule.h"
-#include "screenkit/error_handler.h"
-#include "screenkit/number_field.h"
-#include "screenkit/pictures.h"
+#include "screenkit/screens/error_handler.h"
+#include "screenkit/screens/number_field.h"
+#include "screenkit/text/pictures.h"
 
 namespace finplan {
 

@@ -4,9 +4,9 @@
 #include "finplan/commands.h"
 #include "finplan/finplan_state.h"
 #include "finplan/rescue_copy.h"
-#include "screenkit/command_line.h"
-#include "screenkit/help_menu.h"
-#include "screenkit/terminal.h"
+#include "screenkit/cli/command_line.h"
+#include "screenkit/screens/help_menu.h"
+#include "screenkit/terminal/terminal.h"
 
 int main(int argc, char** argv) {
     if (auto status = screenkit::handleCommandLine(argc, argv, finplan::finplanCommandLine())) return *status;

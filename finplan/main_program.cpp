@@ -6,9 +6,9 @@
 #include "finplan/retirement_income.h"
 #include "finplan/savings_comparisons.h"
 #include "finplan/savings_growth.h"
-#include "screenkit/framed_menu.h"
-#include "screenkit/help_menu.h"
-#include "screenkit/title_screen.h"
+#include "screenkit/screens/framed_menu.h"
+#include "screenkit/screens/help_menu.h"
+#include "screenkit/screens/title_screen.h"
 
 namespace finplan {
 

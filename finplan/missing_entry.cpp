@@ -1,6 +1,6 @@
 #include "finplan/missing_entry.h"
 
-#include "screenkit/prompts.h"
+#include "screenkit/screens/prompts.h"
 
 namespace finplan {
 

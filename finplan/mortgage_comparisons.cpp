@@ -11,9 +11,9 @@
 #include "finplan/examples_screen.h"
 #include "finplan/missing_entry.h"
 #include "finplan/mortgage_schedule.h"
-#include "screenkit/number_field.h"
-#include "screenkit/pictures.h"
-#include "screenkit/prompts.h"
+#include "screenkit/screens/number_field.h"
+#include "screenkit/text/pictures.h"
+#include "screenkit/screens/prompts.h"
 
 namespace finplan {
 

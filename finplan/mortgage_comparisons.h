@@ -4,7 +4,7 @@
 
 #include "finplan/calc/mortgage_comparisons.h"
 #include "finplan/finplan_state.h"
-#include "screenkit/printout.h"
+#include "screenkit/screens/printout.h"
 
 namespace finplan {
 

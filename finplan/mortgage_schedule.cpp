@@ -5,8 +5,8 @@
 #include <string>
 
 #include "finplan/missing_entry.h"
-#include "screenkit/pictures.h"
-#include "screenkit/prompts.h"
+#include "screenkit/text/pictures.h"
+#include "screenkit/screens/prompts.h"
 
 namespace finplan {
 

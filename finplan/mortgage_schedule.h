@@ -7,7 +7,7 @@
 
 #include "finplan/calc/mortgage_schedule.h"
 #include "finplan/finplan_state.h"
-#include "screenkit/printout.h"
+#include "screenkit/screens/printout.h"
 
 namespace finplan {
 

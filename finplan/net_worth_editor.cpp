@@ -7,9 +7,9 @@
 #include <string>
 #include <utility>
 
-#include "screenkit/number_field.h"
-#include "screenkit/pictures.h"
-#include "screenkit/prompts.h"
+#include "screenkit/screens/number_field.h"
+#include "screenkit/text/pictures.h"
+#include "screenkit/screens/prompts.h"
 
 namespace finplan {
 

@@ -3,12 +3,12 @@
 #include <string>
 
 #include "finplan/net_worth_editor.h"
-#include "finplan/net_worth_file.h"
+#include "finplan/calc/net_worth_file.h"
 #include "finplan/net_worth_statement.h"
-#include "screenkit/error_handler.h"
-#include "screenkit/framed_menu.h"
-#include "screenkit/pictures.h"
-#include "screenkit/prompts.h"
+#include "screenkit/screens/error_handler.h"
+#include "screenkit/screens/framed_menu.h"
+#include "screenkit/text/pictures.h"
+#include "screenkit/screens/prompts.h"
 
 namespace finplan {
 

@@ -4,7 +4,7 @@
 
 #include "finplan/calc/net_worth_statement.h"
 #include "finplan/finplan_state.h"
-#include "screenkit/printout.h"
+#include "screenkit/screens/printout.h"
 
 namespace finplan {
 

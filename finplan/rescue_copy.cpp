@@ -1,7 +1,7 @@
 #include "finplan/rescue_copy.h"
 
-#include "finplan/net_worth_file.h"
-#include "screenkit/rescue_file.h"
+#include "finplan/calc/net_worth_file.h"
+#include "screenkit/files/rescue_file.h"
 
 namespace finplan {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "finplan/finplan_state.h"
-#include "screenkit/rescue_file.h"
+#include "screenkit/files/rescue_file.h"
 
 namespace finplan {
 

@@ -7,10 +7,10 @@
 #include <string>
 
 #include "finplan/examples_screen.h"
-#include "screenkit/error_handler.h"
-#include "screenkit/number_field.h"
-#include "screenkit/pictures.h"
-#include "screenkit/prompts.h"
+#include "screenkit/screens/error_handler.h"
+#include "screenkit/screens/number_field.h"
+#include "screenkit/text/pictures.h"
+#include "screenkit/screens/prompts.h"
 
 namespace finplan {
 

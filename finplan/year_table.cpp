@@ -1,6 +1,6 @@
 #include "finplan/year_table.h"
 
-#include "screenkit/prompts.h"
+#include "screenkit/screens/prompts.h"
 
 namespace finplan {
 

@@ -6,9 +6,9 @@
 #include <string_view>
 
 #include "finplan/finplan_state.h"
-#include "screenkit/pictures.h"
-#include "screenkit/printout.h"
-#include "screenkit/prompts.h"
+#include "screenkit/text/pictures.h"
+#include "screenkit/screens/printout.h"
+#include "screenkit/screens/prompts.h"
 
 namespace finplan {
 

@@ -10,12 +10,12 @@
 #include "fundbook/calc/current_value.h"
 #include "fundbook/calc/transactions.h"
 #include "fundbook/dialect.h"
-#include "fundbook/portfolio_file.h"
+#include "fundbook/calc/portfolio_file.h"
 #include "fundbook/report_lines.h"
-#include "screenkit/cp437.h"
-#include "screenkit/csv.h"
-#include "screenkit/file_dialogs.h"
-#include "screenkit/number_field.h"
+#include "screenkit/text/cp437.h"
+#include "screenkit/text/csv.h"
+#include "screenkit/screens/file_dialogs.h"
+#include "screenkit/screens/number_field.h"
 
 namespace fundbook {
 

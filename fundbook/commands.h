@@ -5,7 +5,7 @@
 //   export FILE.FLD
 #pragma once
 
-#include "screenkit/command_line.h"
+#include "screenkit/cli/command_line.h"
 
 namespace fundbook {
 

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <string>
 
-#include "screenkit/console.h"
+#include "screenkit/console/console.h"
 
 namespace fundbook {
 namespace {

@@ -1,6 +1,6 @@
 #include "fundbook/error_handler.h"
 
-#include "screenkit/error_handler.h"
+#include "screenkit/screens/error_handler.h"
 
 namespace fundbook {
 

@@ -2,7 +2,7 @@
 // stood and the main menu item that was taken.
 #pragma once
 
-#include "screenkit/program_state.h"
+#include "screenkit/screens/program_state.h"
 
 namespace fundbook {
 

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <string>
 
-#include "screenkit/pictures.h"
-#include "screenkit/prompts.h"
+#include "screenkit/text/pictures.h"
+#include "screenkit/screens/prompts.h"
 
 namespace fundbook {
 namespace {

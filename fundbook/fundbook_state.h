@@ -2,8 +2,8 @@
 #pragma once
 
 #include "fundbook/dialect.h"
-#include "fundbook/portfolio.h"
-#include "screenkit/program_state.h"
+#include "fundbook/calc/portfolio.h"
+#include "screenkit/screens/program_state.h"
 
 namespace fundbook {
 

@@ -4,9 +4,9 @@
 #include "fundbook/commands.h"
 #include "fundbook/fundbook_state.h"
 #include "fundbook/rescue_copy.h"
-#include "screenkit/command_line.h"
-#include "screenkit/help_menu.h"
-#include "screenkit/terminal.h"
+#include "screenkit/cli/command_line.h"
+#include "screenkit/screens/help_menu.h"
+#include "screenkit/terminal/terminal.h"
 
 int main(int argc, char** argv) {
     if (auto status = screenkit::handleCommandLine(argc, argv, fundbook::fundbookCommandLine())) return *status;

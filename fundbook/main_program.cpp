@@ -3,13 +3,13 @@
 #include "fundbook/current_value_report.h"
 #include "fundbook/fund_names.h"
 #include "fundbook/fundbook_state.h"
-#include "fundbook/portfolio_file.h"
+#include "fundbook/calc/portfolio_file.h"
 #include "fundbook/record_editor.h"
-#include "fundbook/record_sort.h"
+#include "fundbook/calc/record_sort.h"
 #include "fundbook/transactions_report.h"
-#include "screenkit/framed_menu.h"
-#include "screenkit/help_menu.h"
-#include "screenkit/title_screen.h"
+#include "screenkit/screens/framed_menu.h"
+#include "screenkit/screens/help_menu.h"
+#include "screenkit/screens/title_screen.h"
 
 namespace fundbook {
 

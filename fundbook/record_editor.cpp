@@ -7,11 +7,11 @@
 
 #include "fundbook/editor_help.h"
 #include "fundbook/fund_names.h"
-#include "fundbook/holdings.h"
-#include "fundbook/record_sort.h"
-#include "screenkit/number_field.h"
-#include "screenkit/pictures.h"
-#include "screenkit/prompts.h"
+#include "fundbook/calc/holdings.h"
+#include "fundbook/calc/record_sort.h"
+#include "screenkit/screens/number_field.h"
+#include "screenkit/text/pictures.h"
+#include "screenkit/screens/prompts.h"
 
 namespace fundbook {
 namespace {

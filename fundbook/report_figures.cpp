@@ -1,7 +1,7 @@
 #include "fundbook/report_figures.h"
 
 #include "fundbook/report_lines.h"
-#include "screenkit/prompts.h"
+#include "screenkit/screens/prompts.h"
 
 namespace fundbook {
 

@@ -1,6 +1,6 @@
 #include "fundbook/report_lines.h"
 
-#include "screenkit/pictures.h"
+#include "screenkit/text/pictures.h"
 
 namespace fundbook {
 

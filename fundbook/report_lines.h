@@ -8,7 +8,7 @@
 
 #include "fundbook/calc/current_value.h"
 #include "fundbook/calc/transactions.h"
-#include "screenkit/printout.h"
+#include "screenkit/screens/printout.h"
 
 namespace fundbook {
 

@@ -1,7 +1,7 @@
 #include "fundbook/rescue_copy.h"
 
-#include "fundbook/portfolio_file.h"
-#include "screenkit/rescue_file.h"
+#include "fundbook/calc/portfolio_file.h"
+#include "screenkit/files/rescue_file.h"
 
 namespace fundbook {
 

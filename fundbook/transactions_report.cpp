@@ -5,9 +5,9 @@
 #include "fundbook/fund_names.h"
 #include "fundbook/report_figures.h"
 #include "fundbook/report_lines.h"
-#include "screenkit/error_handler.h"
-#include "screenkit/number_field.h"
-#include "screenkit/prompts.h"
+#include "screenkit/screens/error_handler.h"
+#include "screenkit/screens/number_field.h"
+#include "screenkit/screens/prompts.h"
 
 namespace fundbook {
 

@@ -6,9 +6,9 @@
 #include <string_view>
 
 #include "fuzz_check.h"
-#include "screenkit/csv.h"
-#include "screenkit/number_field.h"
-#include "screenkit/pictures.h"
+#include "screenkit/text/csv.h"
+#include "screenkit/screens/number_field.h"
+#include "screenkit/text/pictures.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);

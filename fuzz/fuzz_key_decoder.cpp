@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "fuzz_check.h"
-#include "screenkit/key_decoder.h"
+#include "screenkit/terminal/key_decoder.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "finplan/net_worth_file.h"
+#include "finplan/calc/net_worth_file.h"
 #include "fuzz_check.h"
 
 namespace {

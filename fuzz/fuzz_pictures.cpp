@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "fuzz_check.h"
-#include "screenkit/pictures.h"
+#include "screenkit/text/pictures.h"
 
 namespace {
 

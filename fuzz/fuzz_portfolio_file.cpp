@@ -6,7 +6,7 @@
 #include <memory>
 #include <string_view>
 
-#include "fundbook/portfolio_file.h"
+#include "fundbook/calc/portfolio_file.h"
 #include "fuzz_check.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <optional>
 
-#include "screenkit/arithmetic_fault.h"
+#include "screenkit/text/arithmetic_fault.h"
 
 namespace finplan {
 

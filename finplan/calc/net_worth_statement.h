@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "finplan/calc/arithmetic_error.h"
-#include "finplan/net_worth_sheet.h"
+#include "finplan/calc/net_worth_sheet.h"
 
 namespace finplan {
 

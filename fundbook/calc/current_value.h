@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "fundbook/calc/arithmetic.h"
-#include "fundbook/portfolio.h"
+#include "fundbook/calc/portfolio.h"
 
 namespace fundbook::calc {
 

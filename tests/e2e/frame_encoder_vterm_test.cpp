@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "line_drawing.h"
-#include "screenkit/cp437.h"
-#include "screenkit/frame_encoder.h"
+#include "screenkit/text/cp437.h"
+#include "screenkit/terminal/frame_encoder.h"
 
 namespace {
 

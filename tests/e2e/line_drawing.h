@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "screenkit/cp437.h"
+#include "screenkit/text/cp437.h"
 
 namespace e2e {
 

@@ -25,7 +25,7 @@
 #include <optional>
 #include <string>
 
-#include "screenkit/cp437.h"
+#include "screenkit/text/cp437.h"
 
 namespace e2e {
 

@@ -10,7 +10,7 @@
 #include <set>
 #include <string>
 
-#include "fundbook/portfolio_file.h"
+#include "fundbook/calc/portfolio_file.h"
 #include "program_on_pty.h"
 
 namespace {

@@ -9,9 +9,9 @@
 
 #include "fundbook/fundbook_state.h"
 #include "program_on_pty.h"
-#include "screenkit/cp437.h"
-#include "screenkit/frame_encoder.h"
-#include "screenkit/scripted_backend.h"
+#include "screenkit/text/cp437.h"
+#include "screenkit/terminal/frame_encoder.h"
+#include "screenkit/terminal/scripted_backend.h"
 
 namespace {
 

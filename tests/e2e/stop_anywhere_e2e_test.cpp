@@ -17,9 +17,9 @@
 #include <optional>
 #include <string>
 
-#include "fundbook/portfolio_file.h"
+#include "fundbook/calc/portfolio_file.h"
 #include "program_on_pty.h"
-#include "screenkit/frame_encoder.h"
+#include "screenkit/terminal/frame_encoder.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 
 #include "line_drawing.h"
 #include "program_on_pty.h"
-#include "screenkit/frame_encoder.h"
-#include "screenkit/terminal_setup.h"
+#include "screenkit/terminal/frame_encoder.h"
+#include "screenkit/terminal/terminal_setup.h"
 
 namespace {
 

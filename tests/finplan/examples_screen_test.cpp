@@ -4,7 +4,7 @@
 
 #include "calculator_fixture.h"
 #include "finplan/savings_growth.h"
-#include "screenkit/console.h"
+#include "screenkit/console/console.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <sstream>
 
 #include "finplan/finplan_state.h"
-#include "finplan/net_worth_file.h"
+#include "finplan/calc/net_worth_file.h"
 #include "support/key_storm.h"
 #include "support/temp_folder.h"
 

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "finplan/net_worth_file.h"
+#include "finplan/calc/net_worth_file.h"
 #include "support/scripted.h"
 #include "support/temp_folder.h"
 

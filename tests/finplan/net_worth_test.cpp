@@ -3,7 +3,7 @@
 #include "finplan/net_worth_editor.h"
 #include "finplan/net_worth_menu.h"
 #include "finplan/net_worth_statement.h"
-#include "screenkit/cp437.h"
+#include "screenkit/text/cp437.h"
 #include "support/scripted.h"
 
 namespace {

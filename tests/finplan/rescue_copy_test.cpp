@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "finplan/net_worth_file.h"
+#include "finplan/calc/net_worth_file.h"
 #include "finplan/rescue_copy.h"
 #include "support/scripted.h"
 #include "support/temp_folder.h"

@@ -14,9 +14,9 @@
 #include <set>
 #include <string>
 
-#include "fundbook/portfolio_file.h"
-#include "screenkit/file_dialogs.h"
-#include "screenkit/pictures.h"
+#include "fundbook/calc/portfolio_file.h"
+#include "screenkit/screens/file_dialogs.h"
+#include "screenkit/text/pictures.h"
 #include "support/scripted.h"
 #include "support/temp_folder.h"
 

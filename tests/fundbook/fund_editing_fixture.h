@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "fundbook/fundbook_state.h"
-#include "screenkit/pictures.h"
+#include "screenkit/text/pictures.h"
 #include "support/scripted.h"
 
 namespace fund_editing {

@@ -9,8 +9,8 @@
 #include <sstream>
 
 #include "fundbook/fundbook_state.h"
-#include "fundbook/portfolio_file.h"
-#include "screenkit/pictures.h"
+#include "fundbook/calc/portfolio_file.h"
+#include "screenkit/text/pictures.h"
 #include "support/key_storm.h"
 #include "support/temp_folder.h"
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "fundbook/record_sort.h"
+#include "fundbook/calc/record_sort.h"
 #include "support/scripted.h"
 
 using fundbook::FundbookState;

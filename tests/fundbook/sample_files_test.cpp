@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "fundbook/current_value_report.h"
-#include "fundbook/holdings.h"
-#include "fundbook/portfolio_file.h"
+#include "fundbook/calc/holdings.h"
+#include "fundbook/calc/portfolio_file.h"
 #include "fundbook/transactions_report.h"
-#include "screenkit/pictures.h"
+#include "screenkit/text/pictures.h"
 #include "support/scripted.h"
 #include "support/temp_folder.h"
 

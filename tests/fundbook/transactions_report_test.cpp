@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "report_fixture.h"
-#include "screenkit/scripted_backend.h"
+#include "screenkit/terminal/scripted_backend.h"
 
 using report_tests::ReportFixture;
 using report_tests::rule;

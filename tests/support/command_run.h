@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "screenkit/command_line.h"
-#include "screenkit/number_field.h"
+#include "screenkit/cli/command_line.h"
+#include "screenkit/screens/number_field.h"
 #include "support/scripted.h"
 
 namespace testing_support {

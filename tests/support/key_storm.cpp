@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <sstream>
 
-#include "screenkit/cp437.h"
+#include "screenkit/text/cp437.h"
 
 namespace testing_support {
 

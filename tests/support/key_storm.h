@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "screenkit/console.h"
+#include "screenkit/console/console.h"
 
 namespace testing_support {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "screenkit/cp437.h"
+#include "screenkit/text/cp437.h"
 
 namespace testing_support {
 

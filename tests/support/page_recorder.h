@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "screenkit/console.h"
-#include "screenkit/scripted_backend.h"
+#include "screenkit/console/console.h"
+#include "screenkit/terminal/scripted_backend.h"
 
 namespace testing_support {
 

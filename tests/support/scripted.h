@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "screenkit/console.h"
-#include "screenkit/cp437.h"
-#include "screenkit/scripted_backend.h"
+#include "screenkit/console/console.h"
+#include "screenkit/text/cp437.h"
+#include "screenkit/terminal/scripted_backend.h"
 
 namespace testing_support {
 

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "finplan/net_worth_sheet.h"
+#include "finplan/calc/net_worth_sheet.h"
 
 namespace finplan_testing {
 

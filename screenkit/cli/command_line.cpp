@@ -1,0 +1,221 @@
+#include "screenkit/cli/command_line.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "screenkit/screens/number_field.h"
+
+namespace screenkit {
+
+namespace {
+
+constexpr const char* CsvHelp = "CSV (RFC 4180) with a header row instead of the printout";
+
+std::string programUsage(const CommandLineProgram& program) {
+    std::string usage = "Usage: " + program.name + " [--help | --version]\n";
+    if (!program.commands.empty()) usage += "       " + program.name + " COMMAND ARGUMENTS...\n";
+    return usage;
+}
+
+std::string programHelp(const CommandLineProgram& program) {
+    std::string help = programUsage(program) + program.description +
+                       "\n"
+                       "Run it without arguments in a terminal of at least 80 x 25, from the folder that\n"
+                       "holds your data files. Printouts go to NESTEGG_PRINTER (a file or device, or\n"
+                       "|command for a spooler), or to PRINTER.TXT in the current folder.\n";
+    if (program.commands.empty()) return help;
+    help += "\nCommands print to standard output and touch no terminal:\n";
+    for (const CommandSpec& command : program.commands)
+        help += "  " + commandUsage(program, command) + "\n      " + command.summary + "\n";
+    help += "\"" + program.name + " COMMAND --help\" shows a command's options.\n";
+    return help;
+}
+
+std::string optionForm(const OptionSpec& option) {
+    return "--" + option.name + (option.valueName.empty() ? "" : " " + option.valueName);
+}
+
+std::string commandHelp(const CommandLineProgram& program, const CommandSpec& command) {
+    std::string help = "Usage: " + commandUsage(program, command) + "\n" + command.summary + "\n";
+    for (const std::string& line : command.help) help += line + "\n";
+    std::vector<std::pair<std::string, std::string>> rows;
+    for (const OptionSpec& option : command.options) rows.emplace_back(optionForm(option), option.help);
+    if (command.csv == CsvOutput::Optional) rows.emplace_back("--csv", CsvHelp);
+    rows.emplace_back("--help", "show this help");
+    std::size_t width = 0;
+    for (const auto& row : rows) width = std::max(width, row.first.size());
+    help += "\nOptions:\n";
+    for (const auto& [form, text] : rows) help += "  " + form + std::string(width - form.size() + 2, ' ') + text + "\n";
+    help += "\nExit status: 0 done, 1 failed (the message names what failed), 2 a usage error.\n";
+    return help;
+}
+
+std::string commandList(const CommandLineProgram& program) {
+    std::string list;
+    for (const CommandSpec& command : program.commands) list += (list.empty() ? "" : ", ") + command.name;
+    return list;
+}
+
+// The one line of a usage error outside any command.
+std::string programUsageError(const CommandLineProgram& program, const std::string& what) {
+    std::string line = program.name + ": " + what + "; usage: " + program.name + " [--help | --version";
+    if (!program.commands.empty()) line += " | COMMAND ...], COMMAND one of " + commandList(program);
+    else line += "]";
+    return line + "\n";
+}
+
+const OptionSpec* findOption(const CommandSpec& command, std::string_view name) {
+    for (const OptionSpec& option : command.options)
+        if (option.name == name) return &option;
+    return nullptr;
+}
+
+// Checks the arguments after the command's name against its spec.
+CommandArguments parseArguments(const CommandSpec& command, const std::vector<std::string>& words) {
+    CommandArguments parsed;
+    parsed.csv = command.csv == CsvOutput::Only;
+    bool optionsEnded = false;
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        const std::string& word = words[i];
+        if (optionsEnded || word.size() < 2 || word[0] != '-') {
+            parsed.operands.push_back(word);
+            continue;
+        }
+        if (word == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        if (!word.starts_with("--")) throw UsageError("unknown option " + word);
+        const std::size_t equals = word.find('=');
+        const std::string name = word.substr(2, equals == std::string::npos ? std::string::npos : equals - 2);
+        if (name == "csv" && command.csv != CsvOutput::None) {
+            if (equals != std::string::npos) throw UsageError("--csv takes no value");
+            parsed.csv = true;
+            continue;
+        }
+        const OptionSpec* option = findOption(command, name);
+        if (!option) throw UsageError("unknown option --" + name);
+        if (parsed.has(name)) throw UsageError("--" + name + " given twice");
+        if (option->valueName.empty()) {
+            if (equals != std::string::npos) throw UsageError("--" + name + " takes no value");
+            parsed.switches.insert(name);
+        } else if (equals != std::string::npos) {
+            parsed.values.emplace(name, word.substr(equals + 1));
+        } else {
+            if (i + 1 == words.size()) throw UsageError("--" + name + " needs a value (" + option->valueName + ")");
+            parsed.values.emplace(name, words[++i]);
+        }
+    }
+    if (parsed.operands.size() < command.operands.size())
+        throw UsageError(command.operands[parsed.operands.size()] + " missing");
+    if (parsed.operands.size() > command.operands.size())
+        throw UsageError("unexpected argument \"" + parsed.operands[command.operands.size()] + "\"");
+    for (const OptionSpec& option : command.options)
+        if (option.required && !parsed.has(option.name)) throw UsageError(optionForm(option) + " missing");
+    return parsed;
+}
+
+int runCommand(const CommandLineProgram& program, const CommandSpec& command, const std::vector<std::string>& words,
+               const OutputSink& write, std::string& err) {
+    const auto optionsEnd = std::find(words.begin(), words.end(), "--");
+    if (std::find(words.begin(), optionsEnd, "--help") != optionsEnd) {
+        write(commandHelp(program, command));
+        return ExitSuccess;
+    }
+    try {
+        const CommandArguments arguments = parseArguments(command, words);
+        if (command.stream) command.stream(arguments, write);
+        else write(command.run(arguments));
+        return ExitSuccess;
+    } catch (const UsageError& error) {
+        err = program.name + " " + command.name + ": " + error.what() + "; usage: " + commandUsage(program, command) +
+              "\n";
+        return ExitUsage;
+    } catch (const std::exception& error) {
+        // CommandFailure, or the program running out of memory: either way the command failed.
+        err = program.name + ": " + error.what() + "\n";
+        return ExitFailure;
+    }
+}
+
+bool writeAll(std::FILE* stream, const std::string& text) {
+    return std::fwrite(text.data(), 1, text.size(), stream) == text.size() && std::fflush(stream) == 0;
+}
+
+}  // namespace
+
+bool CommandArguments::has(std::string_view option) const {
+    return values.find(option) != values.end() || switches.find(option) != switches.end();
+}
+
+const std::string* CommandArguments::value(std::string_view option) const {
+    const auto found = values.find(option);
+    return found == values.end() ? nullptr : &found->second;
+}
+
+std::string commandUsage(const CommandLineProgram& program, const CommandSpec& command) {
+    std::string usage = program.name + " " + command.name;
+    for (const std::string& operand : command.operands) usage += " " + operand;
+    for (const OptionSpec& option : command.options)
+        usage += option.required ? " " + optionForm(option) : " [" + optionForm(option) + "]";
+    if (command.csv == CsvOutput::Optional) usage += " [--csv]";
+    return usage;
+}
+
+float figureArgument(const CommandArguments& arguments, std::string_view option, bool takesMinus) {
+    const std::string* text = arguments.value(option);
+    const std::string name = "--" + std::string(option);
+    if (!text) throw UsageError(name + " missing");
+    if (const auto figure = figureFromText(*text, takesMinus)) return *figure;
+    throw UsageError(name + " \"" + *text + "\" is not a figure the entry field takes (digits and a point" +
+                     (takesMinus ? ", a minus sign first" : "") + ", at most about 3.4E+38)");
+}
+
+int runCommandLine(const CommandLineProgram& program, const std::vector<std::string>& arguments,
+                   const OutputSink& write, std::string& err) {
+    err.clear();
+    const std::string& first = arguments.front();
+    if (arguments.size() == 1 && first == "--help") {
+        write(programHelp(program));
+        return ExitSuccess;
+    }
+    if (arguments.size() == 1 && first == "--version") {
+        write(program.name + " (NEST EGG FINANCIAL SUITE) " + NESTEGG_VERSION + "\n");
+        return ExitSuccess;
+    }
+    for (const CommandSpec& command : program.commands) {
+        if (command.name == first)
+            return runCommand(program, command, std::vector<std::string>(arguments.begin() + 1, arguments.end()),
+                              write, err);
+    }
+    const bool looksLikeCommand = !program.commands.empty() && !first.starts_with("-");
+    err = programUsageError(program, (looksLikeCommand ? "unknown command \"" : "unknown argument \"") + first + "\"");
+    return ExitUsage;
+}
+
+int runCommandLine(const CommandLineProgram& program, const std::vector<std::string>& arguments, std::string& out,
+                   std::string& err) {
+    out.clear();
+    const int status = runCommandLine(program, arguments, [&out](std::string_view piece) { out += piece; }, err);
+    if (status != ExitSuccess) out.clear();
+    return status;
+}
+
+std::optional<int> handleCommandLine(int argc, const char* const* argv, const CommandLineProgram& program) {
+    if (argc <= 1) return std::nullopt;
+    std::string err;
+    // Buffered by stdio and flushed once at the end; after a failed write the rest is dropped.
+    bool written = true;
+    const OutputSink toStandardOutput = [&written](std::string_view piece) {
+        written = written && std::fwrite(piece.data(), 1, piece.size(), stdout) == piece.size();
+    };
+    int status = runCommandLine(program, std::vector<std::string>(argv + 1, argv + argc), toStandardOutput, err);
+    if (!written || std::fflush(stdout) != 0) {
+        err = program.name + ": standard output cannot be written\n";
+        status = ExitFailure;
+    }
+    writeAll(stderr, err);
+    return status;
+}
+
+}  // namespace screenkit

@@ -1,0 +1,98 @@
+#include "screenkit/files/disk_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <vector>
+
+namespace screenkit {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// As the kernel allows: more hops than this is taken for a loop.
+constexpr int MostLinksFollowed = 40;
+
+DiskFileIdentity identityFrom(const struct stat& info) {
+    return DiskFileIdentity{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino),
+                            static_cast<std::int64_t>(info.st_size), static_cast<std::int64_t>(info.st_mtim.tv_sec),
+                            static_cast<std::int64_t>(info.st_mtim.tv_nsec)};
+}
+
+}  // namespace
+
+std::optional<DiskFileIdentity> identityOfOpenFile(int fd) {
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) return std::nullopt;
+    return identityFrom(info);
+}
+
+std::optional<DiskFileIdentity> identityOfFile(const fs::path& file) {
+    struct stat info {};
+    if (::stat(file.c_str(), &info) != 0) return std::nullopt;
+    return identityFrom(info);
+}
+
+std::optional<fs::path> followLinks(const fs::path& file) {
+    fs::path at = file;
+    for (int hop = 0; hop <= MostLinksFollowed; ++hop) {
+        struct stat info {};
+        if (::lstat(at.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return at;
+        std::vector<char> target(static_cast<std::size_t>(info.st_size > 0 ? info.st_size : 255) + 1);
+        const ssize_t length = ::readlink(at.c_str(), target.data(), target.size());
+        if (length < 0 || static_cast<std::size_t>(length) >= target.size()) return std::nullopt;
+        const fs::path next(std::string(target.data(), static_cast<std::size_t>(length)));
+        at = next.is_absolute() ? next : at.parent_path() / next;
+    }
+    return std::nullopt;
+}
+
+fs::path sameDataFile(const fs::path& file) {
+    std::error_code ec;
+    const fs::path absolute = fs::absolute(file, ec);
+    return (ec ? file : absolute).lexically_normal();
+}
+
+FileForReading::FileForReading(const fs::path& file) {
+    // Without O_NONBLOCK the open of a FIFO would wait for a writer before fstat could refuse it.
+    fd_ = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd_ < 0) return;
+    struct stat info {};
+    if (::fstat(fd_, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd_);
+        fd_ = -1;
+        return;
+    }
+    identity_ = identityFrom(info);
+}
+
+FileForReading::~FileForReading() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+std::optional<std::string> FileForReading::readAll(std::size_t largest) {
+    if (fd_ < 0 || identity_.size < 0 || static_cast<std::uint64_t>(identity_.size) > largest) return std::nullopt;
+    // One byte of room beyond the size: a file that grew since it was opened shows itself.
+    std::string content(static_cast<std::size_t>(identity_.size) + 1, '\0');
+    std::size_t done = 0;
+    for (;;) {
+        if (done == content.size()) {
+            if (done > largest) return std::nullopt;
+            content.resize(std::min(largest + 1, 2 * done));
+        }
+        const ssize_t n = ::read(fd_, content.data() + done, content.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return std::nullopt;
+        if (n == 0) break;
+        done += static_cast<std::size_t>(n);
+    }
+    if (done > largest) return std::nullopt;
+    content.resize(done);
+    return content;
+}
+
+}  // namespace screenkit

@@ -1,0 +1,302 @@
+#include "screenkit/screens/file_dialogs.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <vector>
+
+#include "screenkit/text/data_file_text.h"
+#include "screenkit/files/disk_file.h"
+#include "screenkit/screens/prompts.h"
+#include "screenkit/files/safe_save.h"
+
+namespace screenkit {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::string_view LoadTitle = "                             LOAD DATA FROM DISK";
+constexpr std::string_view SaveTitle = "                              SAVE DATA TO DISK";
+constexpr std::string_view ListingLabel = "Current Directory:   ";
+constexpr std::string_view LoadPrompt = "     Type the name of data file to retrive from disk or <ENTER> ";
+constexpr std::string_view LoadProgress = "                        Loading Data File from Disk                    ";
+constexpr std::string_view SaveQuestion = "Save under current filename: ";
+constexpr std::string_view SaveQuestionSecondLine = "                           Y)es or <ENTER> ";
+constexpr std::string_view RefusalAnswer = ":  No";
+constexpr std::string_view SaveProgress = "                     Saving Data File to Disk ";
+constexpr std::string_view ChangedOnDiskQuestion =
+    "  File changed on disk since loaded or saved. Replace it Y)es or <ENTER> ";
+constexpr std::string_view NothingLoaded = " The data file is empty: nothing was loaded. ";
+constexpr int NothingLoadedColumn = 18;
+constexpr int NothingLoadedPauseMs = 2000;
+
+std::string headingLine(const DataFileKind& kind) {
+    return " Enter File Name with no extension (" + kind.extension + ").";
+}
+
+std::string requestIndent(const ProgramState& state) {
+    return std::string(static_cast<std::size_t>(state.dialect.fileNameRequestIndent), ' ');
+}
+
+bool sameNameIgnoringCase(std::string_view a, std::string_view b) { return upperCase(a) == upperCase(b); }
+
+// The point and what follows it; empty when the name has no point after its first character.
+std::string_view extensionOf(std::string_view name) {
+    const std::size_t point = name.rfind('.');
+    if (point == std::string_view::npos || point == 0) return {};
+    return name.substr(point);
+}
+
+std::string padded(std::string_view text, std::size_t width) {
+    std::string result(text);
+    if (result.size() < width) result.append(width - result.size(), ' ');
+    return result;
+}
+
+// The free space an ordinary user may still fill, in bytes.
+unsigned long long freeBytes(const fs::path& folder) {
+    struct statvfs info {};
+    if (statvfs(folder.c_str(), &info) != 0) return 0;
+    return static_cast<unsigned long long>(info.f_bavail) * static_cast<unsigned long long>(info.f_frsize);
+}
+
+}  // namespace
+
+std::string upperCase(std::string_view text) {
+    std::string result(text);
+    for (char& c : result)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return result;
+}
+
+bool isValidBaseName(std::string_view name) {
+    if (name.empty() || name.size() > 8) return false;
+    return std::all_of(name.begin(), name.end(), [](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+    });
+}
+
+std::optional<fs::path> findDataFile(const fs::path& folder, std::string_view base, std::string_view extension) {
+    const std::string wanted = upperCase(std::string(base) + std::string(extension));
+    std::vector<std::string> matches;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name == wanted) return folder / name;
+        if (sameNameIgnoringCase(name, wanted)) matches.push_back(name);
+    }
+    if (matches.empty()) return std::nullopt;
+    return folder / *std::min_element(matches.begin(), matches.end());
+}
+
+std::optional<fs::path> findNamedDataFile(const fs::path& named, std::string_view extension) {
+    std::error_code ec;
+    if (fs::exists(named, ec)) return named;
+    const std::string given = named.extension().string();
+    if (!given.empty() && upperCase(given) != upperCase(extension)) return std::nullopt;
+    const fs::path folder = named.has_parent_path() ? named.parent_path() : fs::path(".");
+    return findDataFile(folder, (given.empty() ? named.filename() : named.stem()).string(), extension);
+}
+
+std::optional<std::string> readWholeFile(const fs::path& file, std::size_t largest) {
+    FileForReading in(file);
+    if (!in.isOpen()) return std::nullopt;
+    return in.readAll(largest);
+}
+
+bool holdsNoData(std::string_view content) { return content.empty() || content.front() == EndOfFileByte; }
+
+bool replaceFile(const fs::path& file, std::string_view bytes) {
+    FileReplacement replacement(file);
+    return replacement.open() && replacement.commit(bytes);
+}
+
+void listDataFiles(ProgramState& state, const DataFileKind& kind) {
+    Console& console = state.console;
+    std::error_code ec;
+    const fs::path folder = fs::current_path(ec);
+    console.printLine(folder.string());
+
+    // Only names the dialogs accept are offered: anything else could not be loaded.
+    struct Entry {
+        std::string base;
+        std::string extension;
+        bool directory;
+    };
+    std::vector<Entry> entries;
+    for (fs::directory_iterator it(".", ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        const std::string_view extension = extensionOf(name);
+        if (!sameNameIgnoringCase(extension, kind.extension)) continue;
+        const std::string_view base = std::string_view(name).substr(0, name.size() - extension.size());
+        if (!isValidBaseName(base)) continue;
+        std::error_code typeError;
+        entries.push_back({std::string(base), std::string(extension), it->is_directory(typeError)});
+    }
+    if (entries.empty()) {
+        raiseError(state, ErrorFileNotFound);
+        return;
+    }
+    for (const Entry& entry : entries) {
+        console.print(padded(entry.base, 8) + padded(entry.extension, 4) + (entry.directory ? "<DIR> " : "      "));
+        if (console.cursorColumn() - 1 + 18 >= 80) console.newLine();
+    }
+    console.newLine();
+    console.printLine(" " + std::to_string(freeBytes(folder.empty() ? fs::path(".") : folder)) + " Bytes free");
+}
+
+namespace {
+void drawDialogHeading(Console& console, std::string_view title, const DataFileKind& kind) {
+    console.clearScreen();
+    console.printLine();
+    console.printLine(title);
+    console.locate(4, 20);
+    console.printLine(headingLine(kind));
+}
+
+// Shown for a moment on the prompt row before the menu comes back.
+void showNothingLoaded(ProgramState& state) {
+    showPrompt(state, NothingLoadedColumn, NothingLoaded);
+    state.console.pause(NothingLoadedPauseMs);
+}
+
+void rememberDataFile(ProgramState& state, const fs::path& file, const DiskFileIdentity& identity) {
+    const std::optional<fs::path> end = followLinks(file);
+    state.knownDataFile = KnownDataFile{sameDataFile(end.value_or(file)), identity};
+}
+
+// Another program (or another copy of this one) may have saved the file since this one
+// loaded or saved it: the user decides whether it is replaced. True to go on saving.
+bool mayReplace(ProgramState& state, const fs::path& destination) {
+    if (!state.knownDataFile || state.knownDataFile->file != sameDataFile(destination)) return true;
+    const std::optional<DiskFileIdentity> onDisk = identityOfFile(destination);
+    if (!onDisk || *onDisk == state.knownDataFile->identity) return true;
+    Console& console = state.console;
+    console.printLine();
+    console.print(ChangedOnDiskQuestion);
+    if (upperCase(console.waitKey()) == "Y") return true;
+    console.printLine(RefusalAnswer);
+    return false;
+}
+}  // namespace
+
+void loadDataFileDialog(ProgramState& state, const DataFileKind& kind) {
+    Console& console = state.console;
+    drawDialogHeading(console, LoadTitle, kind);
+
+    std::string name;
+    {
+        ErrorPlaceScope place(state, ErrorPlace::LoadListing);
+        console.locate(6, 8);
+        console.print(ListingLabel);
+        listDataFiles(state, kind);
+        console.printLine();
+        console.printLine();
+        name = console.inputField(LoadPrompt);
+    }
+    if (name.empty()) return;
+
+    state.typedFileName = name;
+    ErrorPlaceScope place(state, ErrorPlace::Load);
+    std::optional<fs::path> file;
+    if (isValidBaseName(name)) file = findDataFile(".", name, kind.extension);
+    std::optional<FileForReading> in;
+    if (file) in.emplace(*file);
+    if (!in || !in->isOpen()) {
+        raiseError(state, ErrorFileNotFound);
+        return;
+    }
+    console.printLine();
+    console.printLine(LoadProgress);
+
+    // A file larger than the format holds is refused before it is read.
+    const std::optional<std::string> content = in->readAll(kind.largestFile);
+    if (!content) {
+        raiseError(state, ErrorInputPastEnd);
+        return;
+    }
+    const DiskFileIdentity identity = in->identity();
+    in.reset();
+    if (holdsNoData(*content)) {
+        showNothingLoaded(state);
+        return;
+    }
+    if (!kind.read(*content)) {
+        raiseError(state, ErrorInputPastEnd);
+        return;
+    }
+    state.currentFileName = upperCase(name);
+    rememberDataFile(state, *file, identity);
+}
+
+void saveDataFileDialog(ProgramState& state, const DataFileKind& kind) {
+    Console& console = state.console;
+    drawDialogHeading(console, SaveTitle, kind);
+
+    std::string name;
+    {
+        ErrorPlaceScope place(state, ErrorPlace::SaveListing);
+        console.locate(6, 8);
+        console.print(ListingLabel);
+        listDataFiles(state, kind);
+        bool underCurrentName = false;
+        if (!state.currentFileName.empty()) {
+            console.locate(15, 20);
+            console.print(SaveQuestion);
+            console.printLine(state.currentFileName);
+            console.print(SaveQuestionSecondLine);
+            if (upperCase(console.waitKey()) == "Y") {
+                name = state.currentFileName;
+                underCurrentName = true;
+            } else {
+                console.printLine(RefusalAnswer);
+            }
+        }
+        if (!underCurrentName) {
+            console.printLine();
+            console.printLine(requestIndent(state) + "Type a new or existing name for data file (max. 8 letters).");
+            name = console.inputField(requestIndent(state) + "With no extension and no punctuation or <ENTER> ");
+        }
+    }
+    if (name.empty()) return;
+
+    const std::string upperName = upperCase(name);
+    ErrorPlaceScope place(state, ErrorPlace::Save);
+    if (!isValidBaseName(name)) {
+        raiseError(state, ErrorBadFileName);
+        return;
+    }
+    // An existing file of the name in any letter case is the one replaced; a new file
+    // gets the upper-case name.
+    const fs::path target = findDataFile(".", name, kind.extension).value_or(fs::path(upperName + kind.extension));
+    FileReplacement replacement(target);
+    if (!mayReplace(state, replacement.destination())) return;
+    if (!replacement.open()) {
+        raiseError(state, ErrorBadFileName);
+        return;
+    }
+    console.printLine();
+    console.printLine();
+    console.printLine(SaveProgress);
+
+    const std::string bytes = kind.write();
+    if (bytes.empty() || !replacement.commit(bytes)) {
+        replacement.abandon();  // not left behind while the message waits for its key
+        raiseError(state, ErrorBadFileName);
+        return;
+    }
+    state.currentFileName = upperName;
+    if (replacement.written()) rememberDataFile(state, replacement.destination(), *replacement.written());
+    if (kind.saved) kind.saved();
+}
+
+}  // namespace screenkit

@@ -1,0 +1,89 @@
+// Turns the console's cell array into the bytes a terminal needs to show it.
+// Pure code: it remembers what the terminal shows and sends only the cells that differ.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "screenkit/console/console.h"
+
+namespace screenkit {
+
+class FrameEncoder {
+public:
+    // Alternate screen on (the user's screen comes back at the end), cursor hidden.
+    static constexpr std::string_view EnterSequence = "\x1b[?1049h\x1b[?25l";
+    // Colours reset, cursor shown, alternate screen off.
+    static constexpr std::string_view LeaveSequence = "\x1b[0m\x1b[?25h\x1b[?1049l";
+    // Sent before leaving when a frame was cut off: CAN ends any escape sequence the
+    // terminal is in the middle of, and ESC ( B takes back the ASCII set that a cut 7-bit
+    // frame may have left on line drawing.
+    static constexpr std::string_view CancelSequence = "\x18\x1b(B";
+
+    // How characters reach the terminal: UTF-8, or 7-bit bytes with box lines from the
+    // DEC line-drawing set (a terminal whose character set is not UTF-8).
+    enum class Characters { Utf8, SevenBit };
+
+    explicit FrameEncoder(Characters characters = Characters::Utf8) : characters_(characters) {}
+
+    // The terminal's size, 0 when unknown. Only a terminal of exactly 80 x 25 lets the
+    // erase commands run to the end of a row or of the screen: on a larger one they would
+    // paint beyond the frame, which stays in the terminal's own colours.
+    void setTerminalSize(int columns, int rows);
+    // Appends to `out` what brings the terminal from its last frame to this one;
+    // nothing when the screen and the cursor are unchanged.
+    void encode(const Screen& screen, int cursorRow, int cursorColumn, bool cursorVisible, std::string& out);
+    // The terminal's content is unknown (first frame, Ctrl-L, resume, resize):
+    // the next frame clears it and paints every cell.
+    void invalidate() { valid_ = false; }
+    // The terminal's colours and cursor were reset by someone else (e.g. a message).
+    void forgetTerminalState();
+
+private:
+    // Where the terminal's cursor stands and what it writes with; 0 for unknown.
+    struct Pen {
+        int row = 0;
+        int column = 0;
+        bool attributesKnown = false;
+        Cell attributes;  // ch unused
+        bool lineDrawing = false;
+    };
+    using Row = std::array<Cell, ScreenColumns>;
+    // The shortest way there: absolute, along the row, or after a carriage return or line feed.
+    struct Move {
+        enum Kind { None, Absolute, Along, CarriageReturn, LineFeed } kind;
+        std::size_t length;
+    };
+
+    void paintEverything(const Screen& screen, std::string& out);
+    // Brings the terminal's rows from `fromRow` on from `shown` to `wanted`, erasing the
+    // rest of the screen first when that is shorter.
+    void encodeRows(const Screen& wanted, Screen& shown, int fromRow, Pen& pen, std::string& out) const;
+    void encodeRow(const Screen& wanted, Screen& shown, int row, Pen& pen, std::string& out) const;
+    void encodeChanges(const Row& wanted, Row& shown, int row, Pen& pen, std::string& out) const;
+    bool erasable(const Cell& cell) const;
+    std::size_t glyphLength(const Cell& cell, const Pen& pen) const;
+    void writeGlyph(unsigned char code, Pen& pen, std::string& out) const;
+    static Move bestMove(const Pen& pen, int row, int column);
+    static void moveTo(int row, int column, Pen& pen, std::string& out);
+    static void setAttributes(const Cell& cell, Pen& pen, std::string& out);
+    std::optional<Cell> commonBlankColours(const Cell* wanted, const Cell* shown, std::size_t count) const;
+    void erase(int row, int column, std::string_view command, const Cell& colours, const Cell* wanted, Cell* shown,
+               std::size_t count, Pen& pen, std::string& out) const;
+
+    Characters characters_;
+    bool eraseToRowEnd_ = false;
+    bool eraseToScreenEnd_ = false;
+    Screen shown_;
+    bool valid_ = false;
+    Pen pen_;
+    bool cursorShown_ = false;
+};
+
+// SGR numbers for the palette: 0 black, 1 blue, 2 green, 3 cyan, 4 red, 5 magenta, 6 brown, 7 white.
+int ansiForeground(int paletteColor);  // 30-37, 90-97 for 8-15
+int ansiBackground(int paletteColor);  // 40-47
+
+}  // namespace screenkit

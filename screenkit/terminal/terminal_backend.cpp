@@ -1,0 +1,519 @@
+#include "screenkit/terminal/terminal_backend.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <cerrno>
+#include <stdexcept>
+#include <system_error>
+
+namespace screenkit {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// A signal handler can reach nothing but file-scope data, so what the handlers need
+// lives here: the self-pipe that wakes every wait, and what an emergency restore
+// writes. It is filled in by TerminalBackend::enter() before any handler is installed.
+struct SignalLink {
+    std::atomic<int> wakeFd{-1};
+    std::atomic<int> terminalFd{-1};  // output; -1 while nothing needs restoring
+    std::atomic<int> termiosFd{-1};
+    std::atomic<bool> midFrame{false};  // a frame is being written: the terminal may be inside a sequence
+    std::atomic<int> sharedFlags{-1};   // the shell's flags of the terminal, when we had to change them
+    termios saved{};
+};
+SignalLink signalLink;
+
+// Signals that only leave a byte in the pipe; the main flow acts on them at its next wait.
+// Besides resizes and stops, these are every signal whose default would end the program
+// without giving the terminal back or saving a rescue copy.
+constexpr std::array RecordedSignals = {SIGINT,  SIGTERM, SIGHUP,  SIGQUIT, SIGUSR1, SIGUSR2,  SIGALRM,
+                                        SIGVTALRM, SIGPROF, SIGXCPU,
+#ifdef SIGPWR
+                                        SIGPWR,
+#endif
+                                        SIGWINCH, SIGCONT, SIGTSTP};
+constexpr std::array<int, 7> FatalSignals = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS};
+// A spooler that quits must be a failed write, and a file grown past the size limit a
+// failed save (EFBIG), not the end of the program.
+constexpr std::array<int, 2> IgnoredSignals = {SIGPIPE, SIGXFSZ};
+
+// How long leaving waits for a terminal to take the leave sequence before it drops the
+// output still queued for it.
+constexpr int LeaveWaitMs = 250;
+
+void writeQuietly(int fd, const char* data, std::size_t size) {
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;
+        data += n;
+        size -= static_cast<std::size_t>(n);
+    }
+}
+
+// Only tcflush(), write(), fcntl() and tcsetattr(): all safe inside a signal handler. The
+// terminal is written without blocking, so a terminal that takes nothing cannot hold this up.
+void emergencyRestore() {
+    const int fd = signalLink.terminalFd.load();
+    if (fd < 0) return;
+    if (signalLink.midFrame.load()) {
+        ::tcflush(fd, TCOFLUSH);
+        writeQuietly(fd, FrameEncoder::CancelSequence.data(), FrameEncoder::CancelSequence.size());
+    }
+    writeQuietly(fd, FrameEncoder::LeaveSequence.data(), FrameEncoder::LeaveSequence.size());
+    const int flags = signalLink.sharedFlags.load();
+    if (flags >= 0) ::fcntl(fd, F_SETFL, flags);
+    const int termiosFd = signalLink.termiosFd.load();
+    if (termiosFd >= 0) ::tcsetattr(termiosFd, TCSANOW, &signalLink.saved);
+}
+
+extern "C" void recordSignal(int sig) {
+    const int savedErrno = errno;
+    const int fd = signalLink.wakeFd.load();
+    if (fd >= 0) {
+        const auto byte = static_cast<unsigned char>(sig);
+        [[maybe_unused]] const ssize_t n = ::write(fd, &byte, 1);
+    }
+    errno = savedErrno;
+}
+
+extern "C" void fatalSignal(int sig) {
+    emergencyRestore();
+    ::signal(sig, SIG_DFL);
+    ::raise(sig);
+}
+
+// The same terminal opened a second time, so that writing it without blocking leaves the
+// descriptors shared with the shell as they were; -1 when it cannot be opened again.
+int reopenWithoutBlocking(int fd) {
+    std::array<char, 256> name{};
+    if (::ttyname_r(fd, name.data(), name.size()) != 0) return -1;
+    const int copy = ::open(name.data(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (copy < 0) return -1;
+    struct stat ours {};
+    struct stat theirs {};
+    if (::fstat(fd, &ours) != 0 || ::fstat(copy, &theirs) != 0 || ours.st_rdev != theirs.st_rdev) {
+        ::close(copy);
+        return -1;
+    }
+    return copy;
+}
+
+int millisecondsSince(Clock::time_point start) {
+    return static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
+}
+
+constexpr std::string_view TooSmallMessage =
+    "\x1b[0m\x1b[2J\x1b[H"
+    "Please make this terminal at least 80 columns wide and 25 rows high.";
+
+}  // namespace
+
+TerminalBackend::TerminalBackend(int inputFd, int outputFd, PrinterDestination printer)
+    : inputFd_(inputFd), outputFd_(outputFd), writeFd_(outputFd), printer_(std::move(printer)) {}
+
+TerminalBackend::~TerminalBackend() { leave(); }
+
+void TerminalBackend::enter(const TerminalSetUp& setUp) {
+    if (!undo_.empty()) throw std::logic_error("terminal already set up");
+    decoder_ = setUp.charset.utf8 ? KeyDecoder() : KeyDecoder(setUp.charset.highBytes);
+    encoder_ = FrameEncoder(setUp.charset.utf8 ? FrameEncoder::Characters::Utf8 : FrameEncoder::Characters::SevenBit);
+    enterSequence_ = FrameEncoder::EnterSequence;
+    if (setUp.mouseReportsOff) enterSequence_ += MouseReportsOffSequence;
+    auto fail = [](const char* what) { throw std::system_error(errno, std::generic_category(), what); };
+
+    if (signalLink.terminalFd.load() >= 0 || signalLink.wakeFd.load() >= 0)
+        throw std::logic_error("another terminal session is active");
+
+    std::array<int, 2> wake{};
+    if (::pipe2(wake.data(), O_CLOEXEC | O_NONBLOCK) != 0) fail("pipe");
+    wakeRead_ = wake[0];
+    wakeWrite_ = wake[1];
+    signalLink.wakeFd = wakeWrite_;
+    undo_.push_back([this] {
+        signalLink.wakeFd = -1;
+        ::close(wakeRead_);
+        ::close(wakeWrite_);
+        wakeRead_ = wakeWrite_ = -1;
+    });
+
+    if (::tcgetattr(inputFd_, &saved_) != 0) fail("tcgetattr");
+    raw_ = saved_;
+    // No echo, no line buffering, no signals from keys (Ctrl-C is a key), no flow control,
+    // no CR/LF translation either way: the console positions everything itself.
+    raw_.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
+    raw_.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+    raw_.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+    raw_.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB);
+    raw_.c_cflag |= CS8;
+    raw_.c_cc[VMIN] = 1;
+    raw_.c_cc[VTIME] = 0;
+    signalLink.saved = saved_;
+    signalLink.termiosFd = inputFd_;
+    undo_.push_back([] { signalLink.termiosFd = -1; });
+
+    auto install = [this, &fail](int sig, const struct sigaction& action) {
+        struct sigaction old {};
+        if (::sigaction(sig, &action, &old) != 0) fail("sigaction");
+        undo_.push_back([sig, old] { ::sigaction(sig, &old, nullptr); });
+    };
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    for (int sig : IgnoredSignals) install(sig, ignore);
+    struct sigaction record {};
+    record.sa_handler = recordSignal;
+    sigemptyset(&record.sa_mask);
+    record.sa_flags = SA_RESTART;
+    for (int sig : RecordedSignals) install(sig, record);
+    struct sigaction fatal {};
+    fatal.sa_handler = fatalSignal;
+    sigemptyset(&fatal.sa_mask);
+    fatal.sa_flags = SA_RESETHAND | SA_NODEFER;
+    for (int sig : FatalSignals) install(sig, fatal);
+
+    // Set straight away, and given back the same way: waiting for the output to drain
+    // would wait for ever on a terminal that has stopped reading.
+    if (::tcsetattr(inputFd_, TCSANOW, &raw_) != 0) fail("tcsetattr");
+    undo_.push_back([this] { ::tcsetattr(inputFd_, TCSANOW, &saved_); });
+
+    // Frames are written without blocking, so that every wait for the terminal also
+    // serves the signals.
+    writeFd_ = reopenWithoutBlocking(outputFd_);
+    if (writeFd_ >= 0) {
+        undo_.push_back([this] {
+            ::close(writeFd_);
+            writeFd_ = outputFd_;
+        });
+    } else {
+        writeFd_ = outputFd_;
+        const int flags = ::fcntl(outputFd_, F_GETFL);
+        if (flags < 0 || ::fcntl(outputFd_, F_SETFL, flags | O_NONBLOCK) != 0) fail("fcntl");
+        signalLink.sharedFlags = flags;
+        undo_.push_back([this, flags] {
+            signalLink.sharedFlags = -1;
+            ::fcntl(outputFd_, F_SETFL, flags);
+        });
+    }
+
+    writeAll(enterSequence_);
+    signalLink.terminalFd = writeFd_;
+    undo_.push_back([this] {
+        signalLink.terminalFd = -1;
+        leaveScreen();
+    });
+    encoder_.invalidate();
+
+    printer_.setWait([this](int fd, short events, int timeoutMs) { return waitForDevice(fd, events, timeoutMs); });
+    undo_.push_back([this] { printer_.setWait({}); });
+}
+
+void TerminalBackend::leave() {
+    while (!undo_.empty()) {
+        const std::function<void()> step = std::move(undo_.back());
+        undo_.pop_back();
+        step();
+    }
+    // A spooler job left open is still sent; the spooler finishes it by itself.
+    printer_.release();
+}
+
+// The leave sequence, after a CAN when a frame was cut off. A terminal that takes
+// nothing loses what is queued for it, so that the leave sequence still gets through.
+void TerminalBackend::leaveScreen() {
+    std::string bytes;
+    if (!unsent_.empty()) {
+        unsent_.clear();
+        ::tcflush(writeFd_, TCOFLUSH);
+        bytes += FrameEncoder::CancelSequence;
+    }
+    bytes += FrameEncoder::LeaveSequence;
+    if (!writeWithin(bytes, LeaveWaitMs)) {
+        ::tcflush(writeFd_, TCOFLUSH);
+        writeWithin(std::string(FrameEncoder::CancelSequence) + std::string(FrameEncoder::LeaveSequence), LeaveWaitMs);
+    }
+    signalLink.midFrame = false;
+    encoder_.invalidate();
+}
+
+bool TerminalBackend::writeWithin(std::string_view bytes, int milliseconds) {
+    const Clock::time_point start = Clock::now();
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(writeFd_, bytes.data(), bytes.size());
+        if (n > 0) {
+            bytes.remove_prefix(static_cast<std::size_t>(n));
+            bytesWritten_ += static_cast<std::size_t>(n);
+            continue;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) return true;  // gone: nothing to wait for
+        const int left = milliseconds - millisecondsSince(start);
+        pollfd out{writeFd_, POLLOUT, 0};
+        if (left <= 0 || ::poll(&out, 1, left) <= 0) return false;
+    }
+    return true;
+}
+
+// Sends the bytes whole. While the terminal takes nothing, the rest waits and the signals
+// are served: a stop request throws out of here (leaving the rest unsent, so that the
+// leave sequence knows to cancel it), a suspend drops the rest (a full repaint follows).
+void TerminalBackend::writeAll(std::string_view bytes) {
+    unsent_.append(bytes);
+    signalLink.midFrame = true;
+    std::size_t done = 0;
+    while (done < unsent_.size()) {
+        const ssize_t n = ::write(writeFd_, unsent_.data() + done, unsent_.size() - done);
+        if (n > 0) {
+            done += static_cast<std::size_t>(n);
+            bytesWritten_ += static_cast<std::size_t>(n);
+            continue;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            unsent_.erase(0, done);
+            done = 0;
+            if (waitUntilWritable()) continue;
+            if (unsent_.empty()) return;  // dropped by a suspend
+        }
+        break;  // the terminal is gone; its hang-up ends the program
+    }
+    unsent_.clear();
+    signalLink.midFrame = false;
+}
+
+bool TerminalBackend::waitUntilWritable() {
+    for (;;) {
+        std::array<pollfd, 2> fds{pollfd{writeFd_, POLLOUT, 0}, pollfd{wakeRead_, POLLIN, 0}};
+        const int ready = ::poll(fds.data(), wakeRead_ >= 0 ? 2 : 1, -1);
+        if (ready < 0 && errno != EINTR) return false;
+        if ((fds[1].revents & POLLIN) != 0) {
+            collectSignals();
+            if (endOrSuspend()) return false;
+        }
+        if ((fds[0].revents & (POLLOUT | POLLERR | POLLHUP | POLLNVAL)) != 0) return true;
+    }
+}
+
+void TerminalBackend::collectSignals() {
+    if (wakeRead_ < 0) return;
+    std::array<unsigned char, 64> bytes{};
+    ssize_t n;
+    while ((n = ::read(wakeRead_, bytes.data(), bytes.size())) > 0) {
+        for (ssize_t i = 0; i < n; ++i) {
+            const int sig = bytes[static_cast<std::size_t>(i)];
+            if (sig == SIGWINCH) sizeChanged_ = true;
+            else if (sig == SIGCONT) resumed_ = true;
+            else if (sig == SIGTSTP) stopRequested_ = true;
+            else if (terminateSignal_ == 0) terminateSignal_ = sig;
+        }
+    }
+}
+
+// A request to end throws; a stop is carried out (true).
+bool TerminalBackend::endOrSuspend() {
+    if (terminateSignal_ != 0) {
+        const int sig = terminateSignal_;
+        terminateSignal_ = 0;
+        throw TerminateRequested{sig};
+    }
+    if (!stopRequested_) return false;
+    stopRequested_ = false;
+    suspend();
+    return true;
+}
+
+void TerminalBackend::serviceSignals() {
+    collectSignals();
+    for (;;) {
+        if (endOrSuspend()) continue;
+        if (resumed_) {
+            resumed_ = false;
+            takeScreen();
+        } else if (sizeChanged_) {
+            sizeChanged_ = false;
+            checkSize();
+        } else {
+            return;
+        }
+    }
+}
+
+// The printer's waits: the device, and the signals beside it.
+bool TerminalBackend::waitForDevice(int fd, short events, int timeoutMs) {
+    const Clock::time_point start = Clock::now();
+    for (;;) {
+        serviceSignals();
+        const int left = std::max(timeoutMs - millisecondsSince(start), 0);
+        std::array<pollfd, 2> fds{pollfd{fd, events, 0}, pollfd{wakeRead_, POLLIN, 0}};
+        const int ready = ::poll(fds.data(), fds.size(), left);
+        if (ready > 0 && fds[0].revents != 0) return true;
+        if ((fds[1].revents & POLLIN) == 0 && millisecondsSince(start) >= timeoutMs) return false;
+    }
+}
+
+void TerminalBackend::checkSize() {
+    winsize size{};
+    const bool known = ::ioctl(outputFd_, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0;
+    const bool small = known && (size.ws_col < MinimumColumns || size.ws_row < MinimumRows);
+    encoder_.setTerminalSize(known ? size.ws_col : 0, known ? size.ws_row : 0);
+    if (small) {
+        writeAll(TooSmallMessage);
+        encoder_.forgetTerminalState();
+        encoder_.invalidate();
+        tooSmall_ = true;
+        return;
+    }
+    // A resized terminal may have moved or dropped what it showed.
+    tooSmall_ = false;
+    repaintAll();
+}
+
+void TerminalBackend::repaintAll() {
+    if (tooSmall_) {
+        writeAll(TooSmallMessage);
+        return;
+    }
+    encoder_.invalidate();
+    drawLatest();
+}
+
+// The latest frame and a bell held back with it, in one write.
+void TerminalBackend::drawLatest() {
+    frame_.clear();
+    if (haveFrame_ && !tooSmall_) encoder_.encode(latest_, latestRow_, latestColumn_, latestCursorVisible_, frame_);
+    if (bellHeld_) frame_ += '\a';
+    frameHeld_ = false;
+    bellHeld_ = false;
+    if (!frame_.empty()) writeAll(frame_);
+}
+
+// Keys already decoded, or bytes already waiting to be read.
+bool TerminalBackend::typeahead() {
+    if (decoder_.hasKey()) return true;
+    pollfd in{inputFd_, POLLIN, 0};
+    return ::poll(&in, 1, 0) > 0 && (in.revents & POLLIN) != 0;
+}
+
+void TerminalBackend::showHeld() {
+    if (frameHeld_ || bellHeld_) drawLatest();
+}
+
+void TerminalBackend::present(const Screen& screen, int cursorRow, int cursorColumn, bool cursorVisible) {
+    latest_ = screen;
+    latestRow_ = cursorRow;
+    latestColumn_ = cursorColumn;
+    latestCursorVisible_ = cursorVisible;
+    haveFrame_ = true;
+    serviceSignals();
+    if (typeahead()) frameHeld_ = true;
+    else drawLatest();
+}
+
+// Ctrl-Z, or a stop signal from outside: give the terminal back and stop. A process group
+// that nobody could continue (the only process of its session) is not stopped by the
+// kernel; either way the program goes on at once with raw mode and a full repaint, even
+// when this was called in the middle of writing a frame.
+void TerminalBackend::suspend() {
+    leaveScreen();
+    ::tcsetattr(inputFd_, TCSANOW, &saved_);
+    struct sigaction defaults {};
+    defaults.sa_handler = SIG_DFL;
+    sigemptyset(&defaults.sa_mask);
+    struct sigaction ours {};
+    ::sigaction(SIGTSTP, &defaults, &ours);
+    ::raise(SIGTSTP);  // the stop happens here, if it happens
+    ::sigaction(SIGTSTP, &ours, nullptr);
+    collectSignals();  // the SIGCONT that continued us, if one did
+    resumed_ = false;
+    takeScreen();
+}
+
+// Raw mode and the alternate screen again after someone else had the terminal; the next
+// size check paints the whole screen.
+void TerminalBackend::takeScreen() {
+    ::tcsetattr(inputFd_, TCSANOW, &raw_);
+    writeAll(enterSequence_);
+    encoder_.invalidate();
+    sizeChanged_ = true;
+}
+
+bool TerminalBackend::readInput() {
+    std::array<char, 4096> bytes{};
+    for (;;) {
+        const ssize_t n = ::read(inputFd_, bytes.data(), bytes.size());
+        if (n > 0) {
+            decoder_.feed(std::string_view(bytes.data(), static_cast<std::size_t>(n)));
+            return true;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return true;
+        return false;  // end of input or EIO: the terminal hung up
+    }
+}
+
+std::string TerminalBackend::readKey(int timeoutMs) {
+    const Clock::time_point start = Clock::now();
+    for (;;) {
+        serviceSignals();  // before each key: a stop may come while the last one was served
+        if (decoder_.hasKey()) {
+            std::string key = decoder_.takeKey();
+            if (key == "\x0c") repaintAll();
+            else if (key == "\x1a") suspend();
+            else if (!tooSmall_) return key;
+            continue;
+        }
+        // Bytes that have arrived are taken before anything held back is shown.
+        if ((frameHeld_ || bellHeld_) && !typeahead()) showHeld();
+        int wait = timeoutMs < 0 ? -1 : std::max(timeoutMs - millisecondsSince(start), 0);
+        // The Escape time-out runs only while a sequence is unfinished.
+        const int decide = decoder_.msUntilDecided();
+        if (decide >= 0) wait = wait < 0 ? decide : std::min(wait, decide);
+
+        std::array<pollfd, 2> fds{pollfd{inputFd_, POLLIN, 0}, pollfd{wakeRead_, POLLIN, 0}};
+        const Clock::time_point pollStart = Clock::now();
+        const int ready = ::poll(fds.data(), wakeRead_ >= 0 ? 2 : 1, wait);
+        if (ready < 0 && errno != EINTR) throw TerminateRequested{SIGHUP};
+        if (ready > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0) {
+            if (!readInput()) throw TerminateRequested{SIGHUP};
+        } else {
+            // Only time spent waiting with no byte arriving decides a lone Escape.
+            decoder_.elapse(millisecondsSince(pollStart));
+        }
+        if (!decoder_.hasKey() && timeoutMs >= 0 && millisecondsSince(start) >= timeoutMs &&
+            (fds[1].revents & POLLIN) == 0)
+            return {};
+    }
+}
+
+// Rung with the next frame, or before the next wait: the keys still waiting get one
+// bell between them.
+void TerminalBackend::bell() { bellHeld_ = true; }
+
+void TerminalBackend::pause(int milliseconds) {
+    // A timed delay shows its frame whatever is typed meanwhile.
+    showHeld();
+    const Clock::time_point start = Clock::now();
+    for (;;) {
+        serviceSignals();
+        const int left = milliseconds - millisecondsSince(start);
+        if (left <= 0) return;
+        pollfd wake{wakeRead_, POLLIN, 0};
+        ::poll(&wake, wakeRead_ >= 0 ? 1 : 0, left);
+    }
+}
+
+void TerminalBackend::printerWrite(std::string_view bytes) { printer_.write(bytes); }
+
+void TerminalBackend::printerEndJob() { printer_.endJob(); }
+
+}  // namespace screenkit

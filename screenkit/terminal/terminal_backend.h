@@ -1,0 +1,102 @@
+// The console backend on a real terminal: raw mode, the alternate screen, frames
+// sent as the cells that changed, keys decoded, signals turned into orderly events.
+// This is the only code that touches termios, the terminal's descriptors and signals.
+#pragma once
+
+#include <termios.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "screenkit/console/console.h"
+#include "screenkit/terminal/frame_encoder.h"
+#include "screenkit/terminal/key_decoder.h"
+#include "screenkit/files/printer_destination.h"
+#include "screenkit/terminal/terminal_setup.h"
+
+namespace screenkit {
+
+class TerminalBackend : public ConsoleBackend {
+public:
+    // The terminal is read from inputFd and written to outputFd (normally 0 and 1).
+    TerminalBackend(int inputFd, int outputFd, PrinterDestination printer);
+    ~TerminalBackend() override;
+    TerminalBackend(const TerminalBackend&) = delete;
+    TerminalBackend& operator=(const TerminalBackend&) = delete;
+
+    // Sets the terminal up, one undoable step after the other. Throws std::system_error;
+    // whatever was already done is undone by leave() or the destructor.
+    void enter(const TerminalSetUp& setUp = {});
+    // Gives the terminal back: the steps of enter() undone in reverse. Safe to repeat.
+    // Never waits long: a terminal that takes no bytes loses what it was still to get.
+    void leave();
+
+    // Every wait here (for a key, for the terminal to take a frame, for the printer)
+    // also watches the signals: a stop request throws TerminateRequested out of it.
+    std::string readKey(int timeoutMs) override;
+    // While typed keys are waiting, frames and bells are held back until they are all
+    // taken: the screen then shows their combined effect once.
+    void present(const Screen& screen, int cursorRow, int cursorColumn, bool cursorVisible) override;
+    void bell() override;
+    void printerWrite(std::string_view bytes) override;
+    void printerEndJob() override;
+    void pause(int milliseconds) override;
+
+    // Every byte sent to the terminal so far (for measurements).
+    std::size_t bytesWritten() const { return bytesWritten_; }
+
+    static constexpr int MinimumColumns = ScreenColumns;
+    static constexpr int MinimumRows = ScreenRows;
+
+private:
+    void collectSignals();
+    bool endOrSuspend();
+    void serviceSignals();
+    bool waitForDevice(int fd, short events, int timeoutMs);
+    void checkSize();
+    void repaintAll();
+    void drawLatest();
+    void showHeld();
+    bool typeahead();
+    void suspend();
+    void takeScreen();
+    void leaveScreen();
+    void writeAll(std::string_view bytes);
+    bool waitUntilWritable();
+    bool writeWithin(std::string_view bytes, int milliseconds);
+    bool readInput();
+
+    int inputFd_;
+    int outputFd_;
+    int writeFd_ = -1;  // the terminal written without blocking (outputFd_ itself, or opened again)
+    PrinterDestination printer_;
+    int wakeRead_ = -1;
+    int wakeWrite_ = -1;
+    termios saved_{};
+    termios raw_{};
+    std::vector<std::function<void()>> undo_;
+    std::string enterSequence_;  // also sent again on resuming
+
+    KeyDecoder decoder_;
+    FrameEncoder encoder_;
+    std::string frame_;
+    std::string unsent_;  // the rest of a frame that the terminal has not taken yet
+    Screen latest_;
+    int latestRow_ = 1;
+    int latestColumn_ = 1;
+    bool latestCursorVisible_ = false;
+    bool haveFrame_ = false;
+    bool frameHeld_ = false;
+    bool bellHeld_ = false;
+
+    int terminateSignal_ = 0;
+    bool stopRequested_ = false;
+    bool sizeChanged_ = true;  // the size is checked before the first frame
+    bool resumed_ = false;
+    bool tooSmall_ = false;
+    std::size_t bytesWritten_ = 0;
+};
+
+}  // namespace screenkit

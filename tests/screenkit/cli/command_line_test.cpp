@@ -1,0 +1,137 @@
+#include "screenkit/cli/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using screenkit::CommandArguments;
+using screenkit::CommandLineProgram;
+using screenkit::CsvOutput;
+
+namespace {
+
+// What a command was handed, in one line.
+std::string echo(const CommandArguments& args) {
+    std::string line;
+    for (const std::string& operand : args.operands) line += operand + "|";
+    for (const auto& [name, value] : args.values) line += name + "=" + value + "|";
+    for (const std::string& name : args.switches) line += name + "|";
+    return line + (args.csv ? "csv" : "text") + "\n";
+}
+
+CommandLineProgram toy() {
+    CommandLineProgram program{"toy", "toy, a program for tests.", {}};
+    program.commands.push_back({"sum",
+                                {"FILE"},
+                                {{"rate", "R", "a rate", true}, {"label", "TEXT", "a label"}, {"loud", "", "a switch"}},
+                                CsvOutput::Optional,
+                                "Adds.",
+                                {"More about sum."},
+                                [](const CommandArguments& args) {
+                                    if (args.operands[0] == "fail") throw screenkit::CommandFailure("fail: not there");
+                                    screenkit::figureArgument(args, "rate", true);
+                                    return echo(args);
+                                }});
+    program.commands.push_back({"dump", {}, {}, CsvOutput::Only, "Dumps.", {}, echo});
+    return program;
+}
+
+struct Outcome {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+Outcome run(const std::vector<std::string>& args) {
+    Outcome r{};
+    r.status = screenkit::runCommandLine(toy(), args, r.out, r.err);
+    return r;
+}
+
+}  // namespace
+
+TEST(CommandLine, HelpForTheProgramAndEachCommandGoesToStandardOutput) {
+    const Outcome program = run({"--help"});
+    EXPECT_EQ(program.status, 0);
+    EXPECT_TRUE(program.out.starts_with("Usage: toy [--help | --version]\n       toy COMMAND ARGUMENTS...\n"));
+    EXPECT_NE(program.out.find("  toy sum FILE --rate R [--label TEXT] [--loud] [--csv]\n      Adds.\n"),
+              std::string::npos);
+    EXPECT_NE(program.out.find("  toy dump\n      Dumps.\n"), std::string::npos);
+    EXPECT_EQ(program.err, "");
+
+    // Asked for anywhere after the command, even with the arguments wrong.
+    const Outcome sum = run({"sum", "--rate", "--help"});
+    EXPECT_EQ(sum.status, 0);
+    EXPECT_TRUE(sum.out.starts_with("Usage: toy sum FILE --rate R [--label TEXT] [--loud] [--csv]\nAdds.\n"
+                                    "More about sum.\n\nOptions:\n  --rate R      a rate\n"));
+    EXPECT_NE(sum.out.find("  --csv  "), std::string::npos);
+    EXPECT_EQ(run({"dump", "--help"}).out.find("--csv"), std::string::npos);
+
+    const Outcome version = run({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_TRUE(version.out.starts_with("toy (NEST EGG FINANCIAL SUITE) ")) << version.out;
+}
+
+TEST(CommandLine, OperandsOptionsSwitchesAndCsvReachTheCommand) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string echoed;
+    };
+    const std::vector<Case> cases = {
+        {{"sum", "F", "--rate", "5"}, "F|rate=5|text\n"},
+        {{"sum", "--loud", "--rate=.5", "--csv", "F", "--label", "a b"}, "F|label=a b|rate=.5|loud|csv\n"},
+        // A value may begin with a minus; after "--" everything is an operand.
+        {{"sum", "--rate", "-5", "--", "--help"}, "--help|rate=-5|text\n"},
+        {{"dump"}, "csv\n"},
+        {{"dump", "--csv"}, "csv\n"},
+    };
+    for (const Case& c : cases) {
+        const Outcome r = run(c.args);
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out, c.echoed);
+    }
+}
+
+TEST(CommandLine, UsageErrorsAreOneLineWithTheCommandsUsageAndStatusTwo) {
+    const std::string sumUsage = "; usage: toy sum FILE --rate R [--label TEXT] [--loud] [--csv]\n";
+    const std::string programUsage = "; usage: toy [--help | --version | COMMAND ...], COMMAND one of sum, dump\n";
+    struct Case {
+        std::vector<std::string> args;
+        std::string err;
+    };
+    const std::vector<Case> cases = {
+        {{"sum", "F"}, "toy sum: --rate R missing" + sumUsage},
+        {{"sum", "--rate", "1"}, "toy sum: FILE missing" + sumUsage},
+        {{"sum", "F", "G", "--rate", "1"}, "toy sum: unexpected argument \"G\"" + sumUsage},
+        {{"sum", "F", "--rate", "1", "--rate=2"}, "toy sum: --rate given twice" + sumUsage},
+        {{"sum", "F", "--rate"}, "toy sum: --rate needs a value (R)" + sumUsage},
+        {{"sum", "F", "--rate", "1", "--loud=yes"}, "toy sum: --loud takes no value" + sumUsage},
+        {{"sum", "F", "--rate", "1", "--colour", "red"}, "toy sum: unknown option --colour" + sumUsage},
+        {{"sum", "F", "--rate", "1", "-x"}, "toy sum: unknown option -x" + sumUsage},
+        {{"sum", "F", "--rate", "1.5x"},
+         "toy sum: --rate \"1.5x\" is not a figure the entry field takes (digits and a point, a minus sign first, "
+         "at most about 3.4E+38)" + sumUsage},
+        {{"dump", "--csv=yes"}, "toy dump: --csv takes no value; usage: toy dump\n"},
+        {{"bogus"}, "toy: unknown command \"bogus\"" + programUsage},
+        {{"--version", "now"}, "toy: unknown argument \"--version\"" + programUsage},
+    };
+    for (const Case& c : cases) {
+        const Outcome r = run(c.args);
+        EXPECT_EQ(r.status, 2) << c.err;
+        EXPECT_EQ(r.err, c.err);
+        EXPECT_EQ(r.out, "");
+    }
+    // A program without commands says only what it takes.
+    std::string out;
+    std::string err;
+    EXPECT_EQ(screenkit::runCommandLine({"plain", "plain, no commands.", {}}, {"x"}, out, err), 2);
+    EXPECT_EQ(err, "plain: unknown argument \"x\"; usage: plain [--help | --version]\n");
+}
+
+TEST(CommandLine, AFailedCommandNamesWhatFailedWithStatusOneAndNoOutput) {
+    const Outcome r = run({"sum", "fail", "--rate", "1"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "toy: fail: not there\n");
+    EXPECT_EQ(r.out, "");
+}

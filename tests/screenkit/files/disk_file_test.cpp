@@ -1,0 +1,74 @@
+// Reading a data file no larger than its format holds, and telling versions of a file apart.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "screenkit/files/disk_file.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using screenkit::FileForReading;
+
+class DiskFile : public testing_support::InTempFolder {};
+
+}  // namespace
+
+TEST_F(DiskFile, AFileLargerThanTheBoundIsRefusedBeforeItIsRead) {
+    writeBytes("EXACT.FLD", std::string(1000, 'x'));
+    writeBytes("OVER.FLD", std::string(1001, 'x'));
+    EXPECT_EQ(FileForReading("EXACT.FLD").readAll(1000), std::string(1000, 'x'));
+    EXPECT_FALSE(FileForReading("OVER.FLD").readAll(1000));
+
+    // Two gigabytes that take no room: refused by their size.
+    const int fd = ::open("HUGE.FLD", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::ftruncate(fd, 2LL << 30), 0);
+    ::close(fd);
+    FileForReading huge("HUGE.FLD");
+    ASSERT_TRUE(huge.isOpen());
+    EXPECT_FALSE(huge.readAll(1 << 20));
+}
+
+TEST_F(DiskFile, OnlyRegularFilesOpenAndAFifoDoesNotWait) {
+    fs::create_directory("FOLDER.FLD");
+    ASSERT_EQ(::mkfifo("PIPE.FLD", 0600), 0);
+    fs::create_symlink("NOWHERE.FLD", "DANGLING.FLD");
+    for (const char* name : {"FOLDER.FLD", "PIPE.FLD", "DANGLING.FLD", "MISSING.FLD"})
+        EXPECT_FALSE(FileForReading(name).isOpen()) << name;
+    writeBytes("REAL.FLD", "data");
+    fs::create_symlink("REAL.FLD", "LINK.FLD");
+    FileForReading link("LINK.FLD");
+    ASSERT_TRUE(link.isOpen());
+    EXPECT_EQ(link.identity(), screenkit::identityOfFile("REAL.FLD"));
+    EXPECT_EQ(link.readAll(100), "data");
+}
+
+TEST_F(DiskFile, IdentityChangesWithEveryNewVersion) {
+    writeBytes("A.FLD", "first");
+    const auto first = screenkit::identityOfFile("A.FLD");
+    ASSERT_TRUE(first);
+    EXPECT_EQ(screenkit::identityOfFile("A.FLD"), first);
+
+    // The same size written in place, a moment later by the clock's finest step.
+    writeBytes("A.FLD", "FIRST");
+    timespec later[2] = {{0, UTIME_OMIT}, {static_cast<time_t>(first->modifiedSeconds), first->modifiedNanoseconds + 1}};
+    if (later[1].tv_nsec >= 1000000000) later[1] = {later[1].tv_sec + 1, 0};
+    ASSERT_EQ(::utimensat(AT_FDCWD, "A.FLD", later, 0), 0);
+    EXPECT_NE(screenkit::identityOfFile("A.FLD"), first);
+    EXPECT_EQ(screenkit::identityOfFile("A.FLD")->size, first->size);
+
+    // Another file under the name, with the old one's size and time.
+    writeBytes("B.FLD", "other");
+    const timespec same[2] = {{0, UTIME_OMIT}, {static_cast<time_t>(first->modifiedSeconds), first->modifiedNanoseconds}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, "B.FLD", same, 0), 0);
+    fs::rename("B.FLD", "A.FLD");
+    EXPECT_NE(screenkit::identityOfFile("A.FLD"), first);
+    EXPECT_FALSE(screenkit::identityOfFile("B.FLD"));
+}
