@@ -10,10 +10,14 @@
 #include "fundbook/calc/current_value.h"
 #include "fundbook/calc/transactions.h"
 #include "fundbook/commands.h"
+#include "fundbook/fundbook_state.h"
+#include "fundbook/rescue_copy.h"
 #include "fundbook/calc/portfolio_file.h"
 #include "fundbook/calc/record_sort.h"
 #include "screenkit/files/disk_file.h"
 #include "screenkit/screens/file_dialogs.h"
+#include "screenkit/terminal/crash_rescue.h"
+#include "screenkit/terminal/scripted_backend.h"
 
 namespace {
 
@@ -82,6 +86,23 @@ void saveToDisk(benchmark::State& state) {
 }
 BENCHMARK(saveToDisk)->Unit(benchmark::kMicrosecond);
 
+// The work before each frame the user is shown: the bytes a crash's rescue copy would
+// hold (none while the portfolio is as last loaded or saved), kept ready; here a full
+// portfolio loaded and then changed.
+void keepCrashCopyReady(benchmark::State& state) {
+    screenkit::ScriptedBackend backend;
+    screenkit::Console console(backend);
+    auto program = std::make_unique<fundbook::FundbookState>(console);
+    program->storedPortfolio = *fullPortfolio();
+    program->portfolio = program->storedPortfolio;
+    program->portfolio.fund(1).name = "Changed";
+    const auto folder = benchFolder();
+    screenkit::CrashRescue crash("fundbook", "the portfolio", ".FLD", {folder});
+    for (auto _ : state) crash.update(fundbook::unsavedBytes(*program));
+    std::filesystem::remove_all(folder);
+}
+BENCHMARK(keepCrashCopyReady)->Unit(benchmark::kMicrosecond);
+
 // Both reports' computations over every record.
 void computeReports(benchmark::State& state) {
     const auto portfolio = fullPortfolio();
@@ -115,6 +136,15 @@ BENCHMARK_CAPTURE(runCommand, transactions_csv, {"transactions", "FULL.FLD", "--
 BENCHMARK_CAPTURE(runCommand, value_csv, {"value", "FULL.FLD", "--prices", "PRICES.CSV", "--csv"})
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(runCommand, export, {"export", "FULL.FLD"})->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(runCommand, export_json, {"export", "FULL.FLD", "--json"})->Unit(benchmark::kMicrosecond);
+
+// The import's reading of a whole portfolio's export, without the file written.
+void importExport(benchmark::State& state) {
+    const std::string csv = fundbook::exportedPortfolio(*fullPortfolio(), screenkit::TableForm::Csv);
+    for (auto _ : state) benchmark::DoNotOptimize(fundbook::importedPortfolio(csv, "FULL.CSV"));
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(csv.size()));
+}
+BENCHMARK(importExport)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -47,9 +47,35 @@ constexpr int GrowthPlaces = 4;  // the compound growth rate
 float figure(const CommandArguments& args, std::string_view option) {
     return screenkit::figureArgument(args, option, finplanDialect().entryTakesMinus);
 }
+// Years and months: more than 0.
+float term(const CommandArguments& args, std::string_view option) {
+    return screenkit::termArgument(args, option, finplanDialect().entryTakesMinus);
+}
 // Amounts are kept widened from the single the field gives.
 double amount(const CommandArguments& args, std::string_view option) {
     return static_cast<double>(figure(args, option));
+}
+
+// A figure a table was computed from, as the option gave it.
+struct Input {
+    std::string_view name;  // the option's name
+    float figure = 0;
+    std::string_view text = {};  // for a choice instead of a figure
+};
+
+// A calculator's table: its columns, then "input" and "input_value", and first a row
+// "input" for every figure it was computed from, so that the table says what it shows.
+CsvWriter tableWithInputs(const CommandArguments& args, std::vector<std::string_view> columns,
+                          const std::vector<Input>& inputs) {
+    columns.insert(columns.end(), {"input", "input_value"});
+    CsvWriter csv(args.tableForm(), columns);
+    for (const Input& input : inputs) {
+        csv.text("input").column("input").text(input.name);
+        if (input.text.empty()) csv.exactFigure(input.figure);
+        else csv.text(input.text);
+        csv.endRow();
+    }
+    return csv;
 }
 
 // The screens show "Error, there must be numbers entered in 1, 2, and 3" instead.
@@ -98,17 +124,20 @@ void moneyFigures(CsvWriter& csv, const std::array<double, 3>& figures) {
 
 template <typename Run, typename Row, typename Totals>
 void writeYearTable(const CommandArguments& args, const OutputSink& write, const Run& start,
-                    const YearTableHeading& heading, const YearTableForms<Run, Row, Totals>& forms) {
-    if (const auto error = errorOfRun(start, forms.nextRow)) arithmeticFailure(error->fault, rowLabel("year", error->row));
+                    const YearTableHeading& heading, const YearTableForms<Run, Row, Totals>& forms,
+                    const std::vector<Input>& inputs) {
+    if (const auto error = errorOfRun(start, forms.nextRow))
+        arithmeticFailure(error->fault, rowLabel("year", error->row));
     Run run = start;
     if (args.csv) {
-        CsvWriter csv{"row", "year", forms.columns[0], forms.columns[1], forms.columns[2]};
+        CsvWriter csv =
+            tableWithInputs(args, {"row", "year", forms.columns[0], forms.columns[1], forms.columns[2]}, inputs);
         while (const auto row = forms.nextRow(run)) {
             moneyFigures(csv.text("year").figure(row->year, WholePlaces), forms.rowFigures(*row));
             write(csv.take());
         }
         moneyFigures(csv.text("total").blank(), forms.totalFigures(run.totals));
-        write(csv.take());
+        write(csv.finish());
         return;
     }
     screenkit::CommandLineTextStream text(write);
@@ -120,7 +149,7 @@ void writeYearTable(const CommandArguments& args, const OutputSink& write, const
 
 void savingsCommand(const CommandArguments& args, const OutputSink& write) {
     const SavingsFigures figures{amount(args, "start"), amount(args, "annual"), figure(args, "rate"),
-                                 figure(args, "years"), args.has("inflation") ? figure(args, "inflation") : 0.0f};
+                                 term(args, "years"), args.has("inflation") ? figure(args, "inflation") : 0.0f};
     const YearTableForms<SavingsRun, SavingsRow, SavingsTotals> forms{
         nextSavingsRow,
         savingsRowLine,
@@ -129,11 +158,16 @@ void savingsCommand(const CommandArguments& args, const OutputSink& write) {
         [](const SavingsRow& row) { return std::array{row.investment, row.growth, row.value}; },
         [](const SavingsTotals& totals) { return std::array{totals.invested, totals.growth, totals.lastValue}; },
     };
-    writeYearTable(args, write, startSavingsGrowth(figures), savingsHeading(figures), forms);
+    writeYearTable(args, write, startSavingsGrowth(figures), savingsHeading(figures), forms,
+                   {{"start", static_cast<float>(figures.startingAmount)},
+                    {"annual", static_cast<float>(figures.annualAmount)},
+                    {"rate", figures.growthRate},
+                    {"years", figures.term},
+                    {"inflation", figures.inflationRate}});
 }
 
 void capitalCommand(const CommandArguments& args, const OutputSink& write) {
-    const CapitalFigures figures{amount(args, "capital"), figure(args, "years"), figure(args, "rate")};
+    const CapitalFigures figures{amount(args, "capital"), term(args, "years"), figure(args, "rate")};
     requireEntries(isMissingEntry(figures), "--capital, --years and --rate");
     const YearTableForms<CapitalRun, CapitalRow, CapitalTotals> forms{
         nextCapitalRow,
@@ -143,12 +177,14 @@ void capitalCommand(const CommandArguments& args, const OutputSink& write) {
         [](const CapitalRow& row) { return std::array<double, 3>{row.exactSaving, row.interest, row.value}; },
         [](const CapitalTotals& totals) { return std::array<double, 3>{totals.saved, totals.interest, totals.value}; },
     };
-    writeYearTable(args, write, startBuildCapital(figures), capitalHeading(figures), forms);
+    writeYearTable(
+        args, write, startBuildCapital(figures), capitalHeading(figures), forms,
+        {{"capital", static_cast<float>(figures.capital)}, {"years", figures.years}, {"rate", figures.rate}});
 }
 
 void retirementCommand(const CommandArguments& args, const OutputSink& write) {
     const RetirementFigures figures{amount(args, "start"), figure(args, "rate"), figure(args, "withdraw"),
-                                    figure(args, "years")};
+                                    term(args, "years")};
     const YearTableForms<RetirementRun, RetirementRow, RetirementTotals> forms{
         nextRetirementRow,
         retirementRowLine,
@@ -157,7 +193,11 @@ void retirementCommand(const CommandArguments& args, const OutputSink& write) {
         [](const RetirementRow& row) { return std::array{row.interest, row.income, row.value}; },
         [](const RetirementTotals& totals) { return std::array{totals.interest, totals.income, totals.lastValue}; },
     };
-    writeYearTable(args, write, startRetirementIncome(figures), retirementHeading(figures), forms);
+    writeYearTable(args, write, startRetirementIncome(figures), retirementHeading(figures), forms,
+                   {{"start", static_cast<float>(figures.startingValue)},
+                    {"rate", figures.growthRate},
+                    {"withdraw", figures.withdrawalRate},
+                    {"years", figures.term}});
 }
 
 // loans and mortgages -----------------------------------------------------------
@@ -172,15 +212,17 @@ const char* lineKindName(ScheduleLineKind kind) {
 }
 
 void writeSchedule(const CommandArguments& args, const OutputSink& write, ScheduleKind kind,
-                   const ScheduleInputs& inputs, const char* entries) {
+                   const ScheduleInputs& inputs, const char* entries, const std::vector<Input>& given) {
     const ScheduleRun start = startSchedule(kind, inputs);
     requireEntries(start.summary.missingEntry, entries);
     if (const auto error = errorOfRun(start, nextScheduleLine)) {
-        arithmeticFailure(error->fault, error->row == 0 ? "the payment, before month 1" : rowLabel("month", error->row));
+        arithmeticFailure(error->fault,
+                          error->row == 0 ? "the payment, before month 1" : rowLabel("month", error->row));
     }
     ScheduleRun run = start;
     if (args.csv) {
-        CsvWriter csv{"row", "month", "interest", "principal", "balance", "payment", "total_interest"};
+        CsvWriter csv = tableWithInputs(
+            args, {"row", "month", "interest", "principal", "balance", "payment", "total_interest"}, given);
         const ScheduleTerms& terms = start.summary.terms;
         csv.text("payment").blank().blank().blank().blank();
         csv.figure(terms.payment, MoneyPlaces).figure(terms.totalInterest, MoneyPlaces).endRow();
@@ -194,6 +236,7 @@ void writeSchedule(const CommandArguments& args, const OutputSink& write, Schedu
             csv.endRow();
             write(csv.take());
         }
+        write(csv.finish());
         return;
     }
     screenkit::CommandLineTextStream text(write);
@@ -202,14 +245,21 @@ void writeSchedule(const CommandArguments& args, const OutputSink& write, Schedu
 }
 
 void loanCommand(const CommandArguments& args, const OutputSink& write) {
-    const ScheduleInputs inputs{amount(args, "principal"), figure(args, "rate"), figure(args, "months")};
-    writeSchedule(args, write, ScheduleKind::Loan, inputs, "--principal, --rate and --months");
+    const ScheduleInputs inputs{amount(args, "principal"), figure(args, "rate"), term(args, "months")};
+    writeSchedule(
+        args, write, ScheduleKind::Loan, inputs, "--principal, --rate and --months",
+        {{"principal", static_cast<float>(inputs.amount)}, {"rate", inputs.annualRate}, {"months", inputs.term}});
 }
 
 void mortgageCommand(const CommandArguments& args, const OutputSink& write) {
-    const ScheduleInputs inputs{amount(args, "principal"), figure(args, "rate"), figure(args, "years")};
-    writeSchedule(args, write, args.has("american") ? ScheduleKind::AmericanMortgage : ScheduleKind::CanadianMortgage,
-                  inputs, "--principal, --rate and --years");
+    const ScheduleInputs inputs{amount(args, "principal"), figure(args, "rate"), term(args, "years")};
+    const bool american = args.has("american");
+    writeSchedule(args, write, american ? ScheduleKind::AmericanMortgage : ScheduleKind::CanadianMortgage, inputs,
+                  "--principal, --rate and --years",
+                  {{"principal", static_cast<float>(inputs.amount)},
+                   {"rate", inputs.annualRate},
+                   {"years", inputs.term},
+                   {"compounding", 0, american ? "american" : "canadian"}});
 }
 
 std::int16_t comparisonVariable(const CommandArguments& args) {
@@ -221,20 +271,26 @@ std::int16_t comparisonVariable(const CommandArguments& args) {
 }
 
 std::string compareMortgagesCommand(const CommandArguments& args) {
-    const ComparisonInputs inputs{amount(args, "principal"), figure(args, "rate"), figure(args, "years"),
+    const ComparisonInputs inputs{amount(args, "principal"), figure(args, "rate"), term(args, "years"),
                                   comparisonVariable(args), figure(args, "step")};
     const MortgageComparison comparison = compareMortgageFigures(inputs);
     requireEntries(comparison.missingEntry, "--principal, --rate and --years");
     if (comparison.error)
         arithmeticFailure(comparison.error->fault, "row " + std::to_string(comparison.error->row) + " of the table");
     if (!args.csv) return screenkit::commandLineText(comparisonTable(comparison));
-    CsvWriter csv{"row", "years", "rate", "amount", "payment", "total_interest", "total_payments"};
+    CsvWriter csv =
+        tableWithInputs(args, {"row", "years", "rate", "amount", "payment", "total_interest", "total_payments"},
+                        {{"principal", static_cast<float>(inputs.amount)},
+                         {"rate", inputs.annualRate},
+                         {"years", inputs.years},
+                         {"vary", 0, *args.value("vary")},
+                         {"step", inputs.increment}});
     for (const ComparisonRow& row : comparison.rows) {
         csv.text("mortgage").figure(row.years, WholePlaces).figure(row.annualRate, RatePlaces);
         csv.figure(row.amount, MoneyPlaces).figure(row.payment, MoneyPlaces);
         csv.figure(row.totalInterest, MoneyPlaces).figure(row.totalPayments, MoneyPlaces).endRow();
     }
-    return csv.bytes();
+    return csv.finish();
 }
 
 // compound growth ---------------------------------------------------------------
@@ -242,21 +298,33 @@ std::string compareMortgagesCommand(const CommandArguments& args) {
 std::string growthCommand(const CommandArguments& args) {
     const double cost = amount(args, "cost");
     const double value = amount(args, "value");
-    const float years = figure(args, "years");
+    const float years = term(args, "years");
     const CompoundGrowth growth = computeCompoundGrowth(cost, value, years);
     requireEntries(growth.missingEntry, "--cost, --value and --years");
     if (growth.fault) arithmeticFailure(*growth.fault, "the result line");
     if (!args.csv) return screenkit::commandLineText(compoundGrowthResult(cost, value, years, growth.growthPercent));
-    CsvWriter csv{"row", "years", "cost", "growth_percent", "value"};
+    CsvWriter csv = tableWithInputs(
+        args, {"row", "years", "cost", "growth_percent", "value"},
+        {{"cost", static_cast<float>(cost)}, {"value", static_cast<float>(value)}, {"years", years}});
     csv.text("result").figure(years, WholePlaces).figure(cost, MoneyPlaces);
     csv.figure(growth.growthPercent, GrowthPlaces).figure(value, MoneyPlaces).endRow();
-    return csv.bytes();
+    return csv.finish();
 }
 
 // net worth ---------------------------------------------------------------------
 
 // Read as the load dialog reads it, with its bound, so that the same files are refused.
-NetWorthSheet readSheet(const std::string& name) {
+NetWorthSheet sheetOf(const std::string& content, const std::string& label) {
+    if (screenkit::holdsNoData(content)) throw CommandFailure(label + ": holds no data");
+    NetWorthSheet sheet;
+    if (!loadNetWorthFile(content, sheet)) throw CommandFailure(label + ": not a net worth file, or damaged");
+    return sheet;
+}
+
+// Read as the load dialog reads it, with its bound, so that the same files are refused;
+// "-" is standard input.
+NetWorthSheet readSheet(const CommandArguments& args, const std::string& name) {
+    if (name == "-") return sheetOf(args.standardInput(LargestNetWorthFile), "standard input");
     const std::optional<std::filesystem::path> path = screenkit::findNamedDataFile(name, ".BAL");
     if (!path) throw CommandFailure(name + ": no such file");
     screenkit::FileForReading file(*path);
@@ -266,10 +334,7 @@ NetWorthSheet readSheet(const std::string& name) {
         const bool tooLarge = static_cast<std::uint64_t>(file.identity().size) > LargestNetWorthFile;
         throw CommandFailure(name + (tooLarge ? ": larger than a net worth file can be" : ": cannot be read"));
     }
-    if (screenkit::holdsNoData(*content)) throw CommandFailure(name + ": holds no data");
-    NetWorthSheet sheet;
-    if (!loadNetWorthFile(*content, sheet)) throw CommandFailure(name + ": not a net worth file, or damaged");
-    return sheet;
+    return sheetOf(*content, name);
 }
 
 std::string statementErrorPlace(const NetWorthSheet& sheet, const StatementError& error) {
@@ -285,8 +350,8 @@ std::string statementErrorPlace(const NetWorthSheet& sheet, const StatementError
     return "the net worth line";
 }
 
-std::string statementCsv(const NetWorthStatement& statement) {
-    CsvWriter csv{"row", "list", "name", "value"};
+std::string statementCsv(const CommandArguments& args, const NetWorthStatement& statement) {
+    CsvWriter csv{args.tableForm(), {"row", "list", "name", "value"}};
     const auto list = [&csv](const StatementList& part, std::string_view name) {
         for (const StatementLine& line : part.lines) {
             csv.text(line.kind == StatementLineKind::SubTotal ? "subtotal" : "category").text(name).text(line.name);
@@ -299,20 +364,23 @@ std::string statementCsv(const NetWorthStatement& statement) {
     list(statement.assets, "assets");
     list(statement.liabilities, "liabilities");
     csv.text("net_worth").blank().blank().figure(statement.netWorth, MoneyPlaces).endRow();
-    return csv.bytes();
+    return csv.finish();
 }
 
 std::string netWorthCommand(const CommandArguments& args) {
-    const std::string& file = args.operands[0];
-    const NetWorthSheet sheet = readSheet(file);
+    const std::string file = args.operands[0] == "-" ? "standard input" : args.operands[0];
+    const NetWorthSheet sheet = readSheet(args, args.operands[0]);
     const NetWorthStatement statement = computeNetWorthStatement(sheet);
     if (statement.error) {
         throw CommandFailure(file + ": arithmetic error (" + screenkit::faultName(statement.error->fault) + ") at " +
                              statementErrorPlace(sheet, *statement.error));
     }
-    if (args.csv) return statementCsv(statement);
+    if (args.csv) return statementCsv(args, statement);
     return screenkit::commandLineText(netWorthPrintout(statement));
 }
+
+// The help line of every calculator: its table says what it was computed from.
+constexpr const char* InputsHelp = "--csv and --json begin with a row \"input\" per figure (input, input_value).";
 
 // The help line every table that can run to millions of rows carries.
 constexpr const char* LongTermHelp = "Rows are written as they are worked out; a row past 16,777,215 is an overflow.";
@@ -338,7 +406,7 @@ screenkit::CommandLineProgram finplanCommandLine() {
          "(current dollars), or grows it when --rate is 0. Below 0 it deflates every",
          "year's value (current dollars). --csv gives a row per year (row \"year\") and",
          "the row \"total\".",
-         LongTermHelp},
+         LongTermHelp, InputsHelp},
         nullptr,
         savingsCommand,
     });
@@ -350,7 +418,7 @@ screenkit::CommandLineProgram finplanCommandLine() {
          {"years", "N", "number of years it has been or will be held", true}},
         CsvOutput::Optional,
         "The annual compound growth rate from cost to value.",
-        {"The lines are the result as the screen shows it. --csv gives the row \"result\"."},
+        {"The lines are the result as the screen shows it. --csv gives the row \"result\".", InputsHelp},
         growthCommand,
     });
     program.commands.push_back({
@@ -363,7 +431,7 @@ screenkit::CommandLineProgram finplanCommandLine() {
         "The saving at the start of each year that builds the capital.",
         {"The lines are those of the printout. --csv gives a row per year (row \"year\")",
          "and the row \"total\".",
-         LongTermHelp},
+         LongTermHelp, InputsHelp},
         nullptr,
         capitalCommand,
     });
@@ -378,7 +446,7 @@ screenkit::CommandLineProgram finplanCommandLine() {
         "Retirement income and the value left, year by year.",
         {"The lines are those of the printout. --csv gives a row per year (row \"year\")",
          "and the row \"total\".",
-         LongTermHelp},
+         LongTermHelp, InputsHelp},
         nullptr,
         retirementCommand,
     });
@@ -393,7 +461,7 @@ screenkit::CommandLineProgram finplanCommandLine() {
         {"The lines are those of the printout. --csv gives the row \"payment\" (the monthly",
          "payment and the total interest), a row per month (row \"month\"), a row \"subtotal\"",
          "after every twelfth month and, after a part year, the row \"total\".",
-         LongTermHelp},
+         LongTermHelp, InputsHelp},
         nullptr,
         loanCommand,
     });
@@ -406,7 +474,8 @@ screenkit::CommandLineProgram finplanCommandLine() {
          {"american", "", "an American mortgage (compounded monthly) instead of a Canadian one (semi-annually)"}},
         CsvOutput::Optional,
         "A detailed Canadian or American mortgage: payment and monthly schedule.",
-        {"The lines are those of the printout; --csv gives the rows of the loan command.", LongTermHelp},
+        {"The lines are those of the printout; --csv gives the rows of the loan command.", LongTermHelp,
+         InputsHelp},
         nullptr,
         mortgageCommand,
     });
@@ -421,7 +490,7 @@ screenkit::CommandLineProgram finplanCommandLine() {
         CsvOutput::Optional,
         "Ten Canadian mortgages side by side, one figure stepping.",
         {"The lines are the table as the screen shows it. --csv gives a row per mortgage",
-         "(row \"mortgage\")."},
+         "(row \"mortgage\").", InputsHelp},
         compareMortgagesCommand,
     });
     program.commands.push_back({
@@ -432,7 +501,8 @@ screenkit::CommandLineProgram finplanCommandLine() {
         "The statement of net worth of a net worth file.",
         {"The lines are those of the printout, without its header. --csv gives a row per",
          "category (row \"category\", no value for a heading), per sub-total (row",
-         "\"subtotal\"), the row \"total\" of each list and the row \"net_worth\"."},
+         "\"subtotal\"), the row \"total\" of each list and the row \"net_worth\".",
+         "FILE.BAL \"-\" reads the file from standard input."},
         netWorthCommand,
     });
     return program;

@@ -5,6 +5,7 @@
 #include "finplan/finplan_state.h"
 #include "finplan/rescue_copy.h"
 #include "screenkit/cli/command_line.h"
+#include "screenkit/terminal/crash_rescue.h"
 #include "screenkit/screens/help_menu.h"
 #include "screenkit/terminal/terminal.h"
 
@@ -14,14 +15,13 @@ int main(int argc, char** argv) {
     const int status = screenkit::runInTerminal("finplan", [&rescueMessage](screenkit::Console& console) {
         finplan::FinplanState state(console);
         state.helpFolders = screenkit::defaultHelpFolders();
-        try {
-            return finplan::runFinplan(state);
-        } catch (const screenkit::TerminateRequested&) {
-            // Stopped from outside: a statement never saved goes to a rescue file, then
-            // the terminal is given back as on every way out.
-            rescueMessage = finplan::writeRescueCopy(state);
-            throw;
-        }
+        // Stopped from outside, crashed or out of memory: data never saved go to a rescue
+        // file, then the terminal is given back as on every way out.
+        screenkit::CrashRescue crash("finplan", "the net worth statement", ".BAL");
+        return screenkit::runWithRescue(
+            console, crash, [&state] { return finplan::runFinplan(state); },
+            [&state] { return finplan::unsavedBytes(state); }, [&state] { return finplan::writeRescueCopy(state); },
+            rescueMessage);
     });
     // Said only now, with the terminal back, so that it stays visible.
     return screenkit::endOfRun(status, rescueMessage);

@@ -5,9 +5,15 @@
 
 namespace finplan {
 
-std::string writeRescueCopy(const FinplanState& state, const std::vector<std::filesystem::path>& folders) {
+std::string unsavedBytes(const FinplanState& state) {
     if (state.sheet == state.storedSheet) return {};
-    const auto written = screenkit::writeRescueFileInFirst(folders, ".BAL", saveNetWorthFile(state.sheet));
+    return saveNetWorthFile(state.sheet);
+}
+
+std::string writeRescueCopy(const FinplanState& state, const std::vector<std::filesystem::path>& folders) {
+    const std::string bytes = unsavedBytes(state);
+    if (bytes.empty()) return {};
+    const auto written = screenkit::writeRescueFileInFirst(folders, ".BAL", bytes);
     return screenkit::rescueReport("finplan", "the net worth statement", written, folders);
 }
 

@@ -1,14 +1,31 @@
-// fundbook's commands: both reports and the records of a portfolio file, printed on
-// standard output (screenkit/command_line.h says how commands run).
-//   transactions FILE.FLD [--fund NAME] [--price P] [--csv]
-//   value FILE.FLD --prices PRICES.CSV [--csv]
-//   export FILE.FLD
+// fundbook's commands: both reports, the funds and the whole of a portfolio file on standard
+// output, and the records and funds put into one (screenkit/command_line.h says how commands run).
+//   transactions FILE.FLD [--fund FUND] [--price P] [--csv | --json]
+//   value FILE.FLD --prices PRICES.CSV [--fund FUND] [--csv | --json]
+//   funds FILE.FLD [--csv | --json]
+//   export FILE.FLD [--json]
+//   import FILE.FLD PORTFOLIO.CSV [--replace]
+//   add FILE.FLD --fund FUND --type T [--date D] [--price P] [--shares N] [--fees F] [--dividends D]
+//   add-fund FILE.FLD --name NAME
+//   sort FILE.FLD
 #pragma once
 
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "fundbook/calc/portfolio.h"
 #include "screenkit/cli/command_line.h"
 
 namespace fundbook {
 
 screenkit::CommandLineProgram fundbookCommandLine();
+
+// The whole portfolio as export writes it: a row "all_records", a row "fund" per fund
+// and a row "record" per record, every figure the shortest that reads back to it.
+std::string exportedPortfolio(const Portfolio& portfolio, screenkit::TableForm form);
+// The portfolio such a CSV describes. Anything the file cannot hold throws
+// CommandFailure naming `label` and the CSV's line.
+std::unique_ptr<Portfolio> importedPortfolio(std::string_view bytes, const std::string& label);
 
 }  // namespace fundbook

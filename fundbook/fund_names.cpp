@@ -228,11 +228,7 @@ void editFundNames(FundbookState& state) {
                         screenkit::pressEnterToContinue(state);
                         return;
                     }
-                    portfolio.fundCount = portfolio.fundCount + 1;
-                    const int position = portfolio.funds();
-                    portfolio.fund(position).name = name;
-                    portfolio.fund(position).numberText = screenkit::numberToText(static_cast<float>(position));
-                    sortFunds(state);
+                    addFund(portfolio, name);
                 }
             } else if (action == 'C') {
                 console.locate(23, 15);
@@ -263,5 +259,13 @@ void editFundNames(FundbookState& state) {
 }
 
 void sortFunds(FundbookState& state) { sortFundTable(state.portfolio, 0); }
+
+void addFund(Portfolio& portfolio, const std::string& name) {
+    portfolio.fundCount = portfolio.fundCount + 1;
+    const int position = portfolio.funds();
+    portfolio.fund(position).name = name;
+    portfolio.fund(position).numberText = screenkit::numberToText(static_cast<float>(position));
+    sortFundTable(portfolio, 0);
+}
 
 }  // namespace fundbook

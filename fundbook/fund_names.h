@@ -1,6 +1,8 @@
 // The fund table: its list screen, the fund picker, item 4's editing and the name sort.
 #pragma once
 
+#include <string>
+
 #include "fundbook/fundbook_state.h"
 
 namespace fundbook {
@@ -22,5 +24,8 @@ void editFundNames(FundbookState& state);
 // Puts funds 1 to fundCount in character-code order of name, carrying every record's
 // fundNumber along.
 void sortFunds(FundbookState& state);
+// Item 4's A)dd once the name is typed and the table has room: the fund goes last and
+// the table is sorted by name.
+void addFund(Portfolio& portfolio, const std::string& name);
 
 }  // namespace fundbook

@@ -5,6 +5,7 @@
 #include "fundbook/fundbook_state.h"
 #include "fundbook/rescue_copy.h"
 #include "screenkit/cli/command_line.h"
+#include "screenkit/terminal/crash_rescue.h"
 #include "screenkit/screens/help_menu.h"
 #include "screenkit/terminal/terminal.h"
 
@@ -14,14 +15,13 @@ int main(int argc, char** argv) {
     const int status = screenkit::runInTerminal("fundbook", [&rescueMessage](screenkit::Console& console) {
         fundbook::FundbookState state(console);
         state.helpFolders = screenkit::defaultHelpFolders();
-        try {
-            return fundbook::runFundbook(state);
-        } catch (const screenkit::TerminateRequested&) {
-            // Stopped from outside: a portfolio never saved goes to a rescue file, then
-            // the terminal is given back as on every way out.
-            rescueMessage = fundbook::writeRescueCopy(state);
-            throw;
-        }
+        // Stopped from outside, crashed or out of memory: data never saved go to a rescue
+        // file, then the terminal is given back as on every way out.
+        screenkit::CrashRescue crash("fundbook", "the portfolio", ".FLD");
+        return screenkit::runWithRescue(
+            console, crash, [&state] { return fundbook::runFundbook(state); },
+            [&state] { return fundbook::unsavedBytes(state); }, [&state] { return fundbook::writeRescueCopy(state); },
+            rescueMessage);
     });
     // Said only now, with the terminal back, so that it stays visible.
     return screenkit::endOfRun(status, rescueMessage);

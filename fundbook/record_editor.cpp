@@ -253,15 +253,7 @@ void enterNewRecord(FundbookState& state) {
     buffer.cashDividends = askNumber(state, DividendsRow);
 }
 
-void appendRecord(FundbookState& state) {
-    Portfolio& portfolio = state.portfolio;
-    const RecordBuffer& buffer = portfolio.recordBuffer;
-    portfolio.recordCount = portfolio.recordCount + 1;
-    TransactionRecord& record = portfolio.record(portfolio.recordsHeld());
-    storeBuffer(buffer, record);
-    record.fundNumber = portfolio.currentFund;
-    portfolio.currentRecord = portfolio.recordCount;
-}
+void appendRecord(FundbookState& state) { appendRecord(state.portfolio); }
 
 void addRecord(FundbookState& state) {
     Portfolio& portfolio = state.portfolio;

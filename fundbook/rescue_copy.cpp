@@ -5,10 +5,16 @@
 
 namespace fundbook {
 
-std::string writeRescueCopy(const FundbookState& state, const std::vector<std::filesystem::path>& folders) {
+std::string unsavedBytes(const FundbookState& state) {
     // What a file would hold decides; totals, the picked fund and the like do not count.
-    const std::string bytes = savePortfolio(state.portfolio);
+    std::string bytes = savePortfolio(state.portfolio);
     if (bytes == savePortfolio(state.storedPortfolio)) return {};
+    return bytes;
+}
+
+std::string writeRescueCopy(const FundbookState& state, const std::vector<std::filesystem::path>& folders) {
+    const std::string bytes = unsavedBytes(state);
+    if (bytes.empty()) return {};
     const auto written = screenkit::writeRescueFileInFirst(folders, ".FLD", bytes);
     return screenkit::rescueReport("fundbook", "the portfolio", written, folders);
 }

@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 BUILD_DIR=${FUZZ_BUILD_DIR:-build-fuzz}
 SECONDS_EACH=${FUZZ_SECONDS:-60}
-TARGETS="portfolio_file net_worth_file pictures key_decoder csv"
+TARGETS="portfolio_file portfolio_csv net_worth_file pictures key_decoder csv"
 
 CC=clang CXX=clang++ cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DNESTEGG_FUZZ=ON -DNESTEGG_TESTS=OFF -DNESTEGG_BENCH=OFF \

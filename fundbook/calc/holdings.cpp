@@ -4,20 +4,27 @@
 
 namespace fundbook {
 
+float recordCost(const RecordBuffer& buffer) {
+    if (buffer.typeCode == "D") return 0 - buffer.cashDividends;
+    if (buffer.typeCode == "F") return buffer.fees;
+    if (buffer.typeCode != "B" && buffer.typeCode != "S") return 0;
+    // One formula in double precision, rounded once when stored.
+    const double cost = static_cast<double>(buffer.pricePerShare) * static_cast<double>(buffer.shares) +
+                        static_cast<double>(buffer.fees);
+    return static_cast<float>(cost);
+}
+
 void computeRecordBookCost(FundbookState& state) {
     RecordBuffer& buffer = state.portfolio.recordBuffer;
     buffer.bookCost = 0;
-    if (buffer.typeCode == "D") buffer.bookCost = 0 - buffer.cashDividends;
     if (buffer.typeCode == "S") buffer.shares = 0 - buffer.shares;
+    const float cost = recordCost(buffer);
     if (buffer.typeCode == "B" || buffer.typeCode == "S") {
-        // One formula in double precision, rounded once when stored.
-        const double cost = static_cast<double>(buffer.pricePerShare) * static_cast<double>(buffer.shares) +
-                            static_cast<double>(buffer.fees);
-        const auto stored = static_cast<float>(cost);
         screenkit::ErrorPlaceScope place(state, screenkit::ErrorPlace::Elsewhere);
-        buffer.bookCost = screenkit::checkFinite(state, stored);
+        buffer.bookCost = screenkit::checkFinite(state, cost);
+    } else {
+        buffer.bookCost = cost;
     }
-    if (buffer.typeCode == "F") buffer.bookCost = buffer.fees;
 }
 
 bool recordEntriesFitType(const RecordBuffer& b) {

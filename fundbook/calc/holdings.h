@@ -5,6 +5,11 @@
 
 namespace fundbook {
 
+// The book cost of the buffer's type and figures, a sale's shares already negative:
+// price x shares + fees for B and S (infinite when it overflows single precision),
+// minus the cash dividends for D, the fees for F.
+float recordCost(const RecordBuffer& buffer);
+
 // Sets recordBuffer.bookCost from its type and figures; a sale's typed share count
 // becomes negative. An overflow of single precision goes to the error handler.
 void computeRecordBookCost(FundbookState& state);

@@ -33,4 +33,13 @@ void storeBuffer(const RecordBuffer& buffer, TransactionRecord& record) {
     record.bookCost = buffer.bookCost;
 }
 
+void appendRecord(Portfolio& portfolio) {
+    const RecordBuffer& buffer = portfolio.recordBuffer;
+    portfolio.recordCount = portfolio.recordCount + 1;
+    TransactionRecord& record = portfolio.record(portfolio.recordsHeld());
+    storeBuffer(buffer, record);
+    record.fundNumber = portfolio.currentFund;
+    portfolio.currentRecord = portfolio.recordCount;
+}
+
 }  // namespace fundbook

@@ -24,7 +24,7 @@ struct TransactionRecord {
     float cashDividends = 0;
     float bookCost = 0;
     std::string typeCode;  // "B", "S", "D" or "F"
-    std::string dateText;  // "YY MM DD", compared as text
+    std::string dateText;  // "YY MM DD", compared by dateSortKey
     friend bool operator==(const TransactionRecord&, const TransactionRecord&) = default;
 };
 
@@ -83,5 +83,8 @@ std::string typeDisplayName(const TransactionRecord& record);
 // The buffer holds a record's fields but its fund number.
 RecordBuffer bufferOf(const TransactionRecord& record);
 void storeBuffer(const RecordBuffer& buffer, TransactionRecord& record);
+// The record editor's last step of A)dd: recordBuffer becomes record recordCount + 1,
+// of currentFund, and the current record.
+void appendRecord(Portfolio& portfolio);
 
 }  // namespace fundbook

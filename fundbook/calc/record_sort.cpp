@@ -1,19 +1,28 @@
 #include "fundbook/calc/record_sort.h"
 
+#include <string>
 #include <utility>
 
 #include "screenkit/screens/prompts.h"
 
 namespace fundbook {
 
+std::string dateSortKey(std::string_view dateText) {
+    const auto digit = [&](std::size_t i) { return i < dateText.size() && dateText[i] >= '0' && dateText[i] <= '9'; };
+    if (!digit(0) || !digit(1)) return std::string(dateText);
+    // Two-digit years as POSIX reads them: 69 to 99 are 1969 to 1999, 00 to 68 are 2000 to 2068.
+    const int year = (dateText[0] - '0') * 10 + (dateText[1] - '0');
+    return (year >= 69 ? "19" : "20") + std::string(dateText);
+}
+
 int sortRecordTable(Portfolio& portfolio, int markedRecord) {
     const int n = portfolio.recordsHeld();
     int marked = markedRecord >= 1 && markedRecord <= n ? markedRecord : 0;
-    // A marked record ranks last, whatever the dates; otherwise dates compare as text.
+    // A marked record ranks last, whatever the dates; otherwise dates compare by their keys.
     const auto inOrder = [&](int a, int b) {
         if (a == marked) return false;
         if (b == marked) return true;
-        return portfolio.record(a).dateText <= portfolio.record(b).dateText;
+        return dateSortKey(portfolio.record(a).dateText) <= dateSortKey(portfolio.record(b).dateText);
     };
     // Shell sort in exactly this sequence of comparisons: records with equal dates end
     // in the order it leaves them, which users see.

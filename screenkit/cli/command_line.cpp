@@ -2,14 +2,69 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <iostream>
 
 #include "screenkit/screens/number_field.h"
+#include "screenkit/text/number_text.h"
 
 namespace screenkit {
 
 namespace {
 
 constexpr const char* CsvHelp = "CSV (RFC 4180) with a header row instead of the printout";
+constexpr const char* JsonHelp = "JSON: the CSV's rows as an array of objects";
+constexpr std::size_t HelpWidth = 80;
+
+// Words put on lines of at most 80 columns: the first starts with `first`, the others
+// with `next` blanks. A word longer than a line stands alone on it.
+std::string wrapped(const std::vector<std::string>& words, std::string_view first, std::size_t next) {
+    std::string lines;
+    std::string line(first);
+    bool lineHasWord = false;
+    for (const std::string& word : words) {
+        if (lineHasWord && line.size() + 1 + word.size() > HelpWidth) {
+            lines += line + "\n";
+            line = std::string(next, ' ');
+            lineHasWord = false;
+        }
+        if (lineHasWord) line += " ";
+        line += word;
+        lineHasWord = true;
+    }
+    return lines + line + "\n";
+}
+
+std::vector<std::string> wordsOf(std::string_view text) {
+    std::vector<std::string> words;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find(' ', start);
+        if (end == std::string_view::npos) end = text.size();
+        if (end > start) words.emplace_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return words;
+}
+
+std::string wrapped(std::string_view text, std::string_view first, std::size_t next) {
+    return wrapped(wordsOf(text), first, next);
+}
+
+std::string optionForm(const OptionSpec& option) {
+    return "--" + option.name + (option.valueName.empty() ? "" : " " + option.valueName);
+}
+
+// The usage's parts, each kept on one line when the usage is wrapped: the program and
+// command, each operand, each option with its value.
+std::vector<std::string> usageParts(const CommandLineProgram& program, const CommandSpec& command) {
+    std::vector<std::string> parts = {program.name, command.name};
+    parts.insert(parts.end(), command.operands.begin(), command.operands.end());
+    for (const OptionSpec& option : command.options)
+        parts.push_back(option.required ? optionForm(option) : "[" + optionForm(option) + "]");
+    if (command.csv == CsvOutput::Optional) parts.emplace_back("[--csv | --json]");
+    if (command.csv == CsvOutput::Only) parts.emplace_back("[--json]");
+    return parts;
+}
 
 std::string programUsage(const CommandLineProgram& program) {
     std::string usage = "Usage: " + program.name + " [--help | --version]\n";
@@ -18,34 +73,31 @@ std::string programUsage(const CommandLineProgram& program) {
 }
 
 std::string programHelp(const CommandLineProgram& program) {
-    std::string help = programUsage(program) + program.description +
-                       "\n"
+    std::string help = programUsage(program) + wrapped(program.description, "", 0) +
                        "Run it without arguments in a terminal of at least 80 x 25, from the folder that\n"
                        "holds your data files. Printouts go to NESTEGG_PRINTER (a file or device, or\n"
                        "|command for a spooler), or to PRINTER.TXT in the current folder.\n";
     if (program.commands.empty()) return help;
     help += "\nCommands print to standard output and touch no terminal:\n";
     for (const CommandSpec& command : program.commands)
-        help += "  " + commandUsage(program, command) + "\n      " + command.summary + "\n";
+        help += wrapped(usageParts(program, command), "  ", 8) + wrapped(command.summary, "      ", 6);
     help += "\"" + program.name + " COMMAND --help\" shows a command's options.\n";
     return help;
 }
 
-std::string optionForm(const OptionSpec& option) {
-    return "--" + option.name + (option.valueName.empty() ? "" : " " + option.valueName);
-}
-
 std::string commandHelp(const CommandLineProgram& program, const CommandSpec& command) {
-    std::string help = "Usage: " + commandUsage(program, command) + "\n" + command.summary + "\n";
+    std::string help = wrapped(usageParts(program, command), "Usage: ", 7) + command.summary + "\n";
     for (const std::string& line : command.help) help += line + "\n";
     std::vector<std::pair<std::string, std::string>> rows;
     for (const OptionSpec& option : command.options) rows.emplace_back(optionForm(option), option.help);
     if (command.csv == CsvOutput::Optional) rows.emplace_back("--csv", CsvHelp);
+    if (command.csv != CsvOutput::None) rows.emplace_back("--json", JsonHelp);
     rows.emplace_back("--help", "show this help");
     std::size_t width = 0;
     for (const auto& row : rows) width = std::max(width, row.first.size());
     help += "\nOptions:\n";
-    for (const auto& [form, text] : rows) help += "  " + form + std::string(width - form.size() + 2, ' ') + text + "\n";
+    for (const auto& [form, text] : rows)
+        help += wrapped(text, "  " + form + std::string(width - form.size() + 2, ' '), width + 4);
     help += "\nExit status: 0 done, 1 failed (the message names what failed), 2 a usage error.\n";
     return help;
 }
@@ -70,6 +122,20 @@ const OptionSpec* findOption(const CommandSpec& command, std::string_view name) 
     return nullptr;
 }
 
+// True when --help stands where an option can, before any "--": an option's value
+// that reads "--help" is a value.
+bool asksForHelp(const CommandSpec& command, const std::vector<std::string>& words) {
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        const std::string& word = words[i];
+        if (word == "--") return false;
+        if (word == "--help") return true;
+        if (!word.starts_with("--") || word.find('=') != std::string::npos) continue;
+        const OptionSpec* option = findOption(command, std::string_view(word).substr(2));
+        if (option && !option->valueName.empty()) ++i;
+    }
+    return false;
+}
+
 // Checks the arguments after the command's name against its spec.
 CommandArguments parseArguments(const CommandSpec& command, const std::vector<std::string>& words) {
     CommandArguments parsed;
@@ -88,9 +154,10 @@ CommandArguments parseArguments(const CommandSpec& command, const std::vector<st
         if (!word.starts_with("--")) throw UsageError("unknown option " + word);
         const std::size_t equals = word.find('=');
         const std::string name = word.substr(2, equals == std::string::npos ? std::string::npos : equals - 2);
-        if (name == "csv" && command.csv != CsvOutput::None) {
-            if (equals != std::string::npos) throw UsageError("--csv takes no value");
-            parsed.csv = true;
+        if ((name == "csv" || name == "json") && command.csv != CsvOutput::None) {
+            if (equals != std::string::npos) throw UsageError("--" + name + " takes no value");
+            if (name == "json") parsed.json = true;
+            else parsed.csv = true;
             continue;
         }
         const OptionSpec* option = findOption(command, name);
@@ -112,18 +179,21 @@ CommandArguments parseArguments(const CommandSpec& command, const std::vector<st
         throw UsageError("unexpected argument \"" + parsed.operands[command.operands.size()] + "\"");
     for (const OptionSpec& option : command.options)
         if (option.required && !parsed.has(option.name)) throw UsageError(optionForm(option) + " missing");
+    if (parsed.json && parsed.csv && command.csv == CsvOutput::Optional)
+        throw UsageError("--csv and --json: one form at a time");
+    if (parsed.json) parsed.csv = true;
     return parsed;
 }
 
 int runCommand(const CommandLineProgram& program, const CommandSpec& command, const std::vector<std::string>& words,
-               const OutputSink& write, std::string& err) {
-    const auto optionsEnd = std::find(words.begin(), words.end(), "--");
-    if (std::find(words.begin(), optionsEnd, "--help") != optionsEnd) {
+               const OutputSink& write, std::string& err, std::istream& input) {
+    if (asksForHelp(command, words)) {
         write(commandHelp(program, command));
         return ExitSuccess;
     }
     try {
-        const CommandArguments arguments = parseArguments(command, words);
+        CommandArguments arguments = parseArguments(command, words);
+        arguments.input = &input;
         if (command.stream) command.stream(arguments, write);
         else write(command.run(arguments));
         return ExitSuccess;
@@ -144,6 +214,20 @@ bool writeAll(std::FILE* stream, const std::string& text) {
 
 }  // namespace
 
+TableForm CommandArguments::tableForm() const { return json ? TableForm::Json : TableForm::Csv; }
+
+std::string CommandArguments::standardInput(std::size_t largest) const {
+    std::string content;
+    char buffer[1 << 16];
+    while (content.size() <= largest && input && *input) {
+        input->read(buffer, static_cast<std::streamsize>(sizeof buffer));
+        content.append(buffer, static_cast<std::size_t>(input->gcount()));
+    }
+    if (input && input->bad()) throw CommandFailure("standard input cannot be read");
+    if (content.size() > largest) throw CommandFailure("standard input: larger than such a file can be");
+    return content;
+}
+
 bool CommandArguments::has(std::string_view option) const {
     return values.find(option) != values.end() || switches.find(option) != switches.end();
 }
@@ -154,11 +238,8 @@ const std::string* CommandArguments::value(std::string_view option) const {
 }
 
 std::string commandUsage(const CommandLineProgram& program, const CommandSpec& command) {
-    std::string usage = program.name + " " + command.name;
-    for (const std::string& operand : command.operands) usage += " " + operand;
-    for (const OptionSpec& option : command.options)
-        usage += option.required ? " " + optionForm(option) : " [" + optionForm(option) + "]";
-    if (command.csv == CsvOutput::Optional) usage += " [--csv]";
+    std::string usage;
+    for (const std::string& part : usageParts(program, command)) usage += (usage.empty() ? "" : " ") + part;
     return usage;
 }
 
@@ -166,13 +247,26 @@ float figureArgument(const CommandArguments& arguments, std::string_view option,
     const std::string* text = arguments.value(option);
     const std::string name = "--" + std::string(option);
     if (!text) throw UsageError(name + " missing");
-    if (const auto figure = figureFromText(*text, takesMinus)) return *figure;
-    throw UsageError(name + " \"" + *text + "\" is not a figure the entry field takes (digits and a point" +
+    if (isPlainFigureText(*text, takesMinus))
+        if (const auto figure = figureFromText(*text, takesMinus)) return *figure;
+    throw UsageError(name + " \"" + *text + "\" is not a figure (digits, at most one point between digits" +
                      (takesMinus ? ", a minus sign first" : "") + ", at most about 3.4E+38)");
+}
+
+float termArgument(const CommandArguments& arguments, std::string_view option, bool takesMinus) {
+    const float term = figureArgument(arguments, option, takesMinus);
+    if (term > 0) return term;
+    throw UsageError("--" + std::string(option) + " \"" + *arguments.value(option) +
+                     "\" is a term: it must be more than 0");
 }
 
 int runCommandLine(const CommandLineProgram& program, const std::vector<std::string>& arguments,
                    const OutputSink& write, std::string& err) {
+    return runCommandLine(program, arguments, write, err, std::cin);
+}
+
+int runCommandLine(const CommandLineProgram& program, const std::vector<std::string>& arguments,
+                   const OutputSink& write, std::string& err, std::istream& input) {
     err.clear();
     const std::string& first = arguments.front();
     if (arguments.size() == 1 && first == "--help") {
@@ -186,7 +280,7 @@ int runCommandLine(const CommandLineProgram& program, const std::vector<std::str
     for (const CommandSpec& command : program.commands) {
         if (command.name == first)
             return runCommand(program, command, std::vector<std::string>(arguments.begin() + 1, arguments.end()),
-                              write, err);
+                              write, err, input);
     }
     const bool looksLikeCommand = !program.commands.empty() && !first.starts_with("-");
     err = programUsageError(program, (looksLikeCommand ? "unknown command \"" : "unknown argument \"") + first + "\"");

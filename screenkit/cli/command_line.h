@@ -4,11 +4,14 @@
 // program's usage and its commands, `--version` alone its version (status 0).
 // Otherwise the first argument names a command:
 //
-//   program COMMAND OPERAND... [--option VALUE | --option=VALUE | --switch]... [--csv] [--help]
+//   program COMMAND OPERAND... [--option VALUE | --option=VALUE | --switch]... [--csv | --json] [--help]
 //
 // A command prints its result on standard output and touches no terminal; it runs only
-// once its arguments fit its CommandSpec. `--help` anywhere after the command prints the
-// command's usage and options instead (status 0). `--` ends the options.
+// once its arguments fit its CommandSpec. `--help` where an option can stand after the
+// command (not as an option's value) prints the command's usage and options instead
+// (status 0); every line of the help fits 80 columns. `--` ends the options. A command
+// that gives CSV gives the same table as JSON with `--json`. A file named "-" is
+// standard input (CommandArguments::standardInput).
 //
 // Exit status and messages:
 //   0  done; the output is on standard output.
@@ -23,8 +26,7 @@
 // gives CSV, a summary line and help lines) with a run function that reads the
 // CommandArguments and returns the text for standard output, and list it in the
 // program's CommandLineProgram, which main() hands to handleCommandLine. Figures given
-// as option values are read with figureArgument: the numeric entry field's own reading,
-// so the same text gives the same figure as when it is typed. run throws UsageError for
+// as option values are read with figureArgument (termArgument for years and months). run throws UsageError for
 // a value it refuses (status 2) and CommandFailure for anything else that fails (status
 // 1). Text output is a report's printout (screenkit/printout.h, commandLineText), CSV
 // output a CsvWriter's bytes (screenkit/csv.h).
@@ -35,6 +37,7 @@
 #pragma once
 
 #include <functional>
+#include <istream>
 #include <map>
 #include <optional>
 #include <set>
@@ -42,6 +45,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "screenkit/text/csv.h"
 
 namespace screenkit {
 
@@ -67,16 +72,22 @@ struct OptionSpec {
 
 enum class CsvOutput {
     None,      // no --csv
-    Optional,  // the printout's lines, or CSV with --csv
-    Only,      // always CSV; --csv is taken and changes nothing
+    Optional,  // the printout's lines, or CSV with --csv, JSON with --json
+    Only,      // always a table: CSV (--csv is taken and changes nothing), or JSON with --json
 };
 
 struct CommandArguments {
     std::vector<std::string> operands;
     std::map<std::string, std::string, std::less<>> values;  // options given with a value
     std::set<std::string, std::less<>> switches;             // switches given
-    bool csv = false;
+    bool csv = false;   // a table is wanted: CSV, or JSON when `json`
+    bool json = false;  // --json
+    std::istream* input = nullptr;  // standard input, for a file named "-"
 
+    // The form of a table given as CSV or JSON.
+    TableForm tableForm() const;
+    // All of standard input; CommandFailure when it cannot be read or holds more than `largest` bytes.
+    std::string standardInput(std::size_t largest) const;
     bool has(std::string_view option) const;
     // The value of an option, or nothing when it was not given.
     const std::string* value(std::string_view option) const;
@@ -115,14 +126,20 @@ int runCommandLine(const CommandLineProgram& program, const std::vector<std::str
 // The same with the output handed to `write` as it is made.
 int runCommandLine(const CommandLineProgram& program, const std::vector<std::string>& arguments,
                    const OutputSink& write, std::string& err);
+// The same reading `input` as standard input.
+int runCommandLine(const CommandLineProgram& program, const std::vector<std::string>& arguments,
+                   const OutputSink& write, std::string& err, std::istream& input);
 
 // "program COMMAND OPERAND --option VALUE [--option VALUE] [--csv]"
 std::string commandUsage(const CommandLineProgram& program, const CommandSpec& command);
 
-// An option's value read as the numeric entry field reads typed text: the characters
-// the field takes, the same conversion and single precision (figureFromText). Throws
-// UsageError naming the option for an empty text, a character the field refuses, or
-// a figure beyond single precision. The option must have been given.
+// An option's value as a figure: a plain figure (isPlainFigureText: digits, at most one
+// point between digits, a minus sign first when `takesMinus`), then read as the numeric
+// entry field reads the same keys (figureFromText), so that the same text gives the
+// same figure as when it is typed. Throws UsageError naming the option for any other
+// text or a figure beyond single precision. The option must have been given.
 float figureArgument(const CommandArguments& arguments, std::string_view option, bool takesMinus);
+// The same for a term (years, months), which must be more than 0.
+float termArgument(const CommandArguments& arguments, std::string_view option, bool takesMinus);
 
 }  // namespace screenkit

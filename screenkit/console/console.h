@@ -81,6 +81,9 @@ public:
     // The end of one report: a spooler gets everything since the last call as one job.
     virtual void printerEndJob() {}
     virtual void pause(int milliseconds) = 0;
+    // Work to do whenever the program is about to show a frame or sit waiting for the
+    // user's next key, with no keys waiting.
+    virtual void setIdleWork(std::function<void()> work) { (void)work; }
 };
 
 class Console {
@@ -133,6 +136,9 @@ public:
     void pause(int milliseconds);
     // Sends the current frame now (the console does it itself before every key wait).
     void present();
+    // Work done whenever the program is about to show a frame or sit waiting for a key
+    // with no keys waiting (where the backend can tell: on a real terminal).
+    void setIdleWork(std::function<void()> work) { backend_.setIdleWork(std::move(work)); }
 
     const Screen& screen() const { return screen_; }
     const Cell& cell(int row, int column) const { return screen_.at(row, column); }

@@ -17,13 +17,13 @@ namespace {
 // As the kernel allows: more hops than this is taken for a loop.
 constexpr int MostLinksFollowed = 40;
 
+}  // namespace
+
 DiskFileIdentity identityFrom(const struct stat& info) {
     return DiskFileIdentity{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino),
                             static_cast<std::int64_t>(info.st_size), static_cast<std::int64_t>(info.st_mtim.tv_sec),
                             static_cast<std::int64_t>(info.st_mtim.tv_nsec)};
 }
-
-}  // namespace
 
 std::optional<DiskFileIdentity> identityOfOpenFile(int fd) {
     struct stat info {};
@@ -37,11 +37,29 @@ std::optional<DiskFileIdentity> identityOfFile(const fs::path& file) {
     return identityFrom(info);
 }
 
+namespace {
+
+bool linkMayBeFollowed(const fs::path& link, const struct stat& linkInfo) {
+    // The kernel's protected_symlinks rule, applied whatever the system's setting: in a
+    // folder that is sticky and writable by others, a link is followed only when it is the
+    // follower's own or the folder owner's. Anyone else's link there may have been
+    // planted to turn a save or a load onto a file of the follower's.
+    if (linkInfo.st_uid == ::geteuid()) return true;
+    struct stat folder {};
+    const fs::path parent = link.has_parent_path() ? link.parent_path() : fs::path(".");
+    if (::stat(parent.c_str(), &folder) != 0) return false;
+    if ((folder.st_mode & S_ISVTX) == 0 || (folder.st_mode & S_IWOTH) == 0) return true;
+    return linkInfo.st_uid == folder.st_uid;
+}
+
+}  // namespace
+
 std::optional<fs::path> followLinks(const fs::path& file) {
     fs::path at = file;
     for (int hop = 0; hop <= MostLinksFollowed; ++hop) {
         struct stat info {};
         if (::lstat(at.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return at;
+        if (!linkMayBeFollowed(at, info)) return std::nullopt;
         std::vector<char> target(static_cast<std::size_t>(info.st_size > 0 ? info.st_size : 255) + 1);
         const ssize_t length = ::readlink(at.c_str(), target.data(), target.size());
         if (length < 0 || static_cast<std::size_t>(length) >= target.size()) return std::nullopt;
@@ -58,8 +76,12 @@ fs::path sameDataFile(const fs::path& file) {
 }
 
 FileForReading::FileForReading(const fs::path& file) {
-    // Without O_NONBLOCK the open of a FIFO would wait for a writer before fstat could refuse it.
-    fd_ = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    // Links are followed here, by the same rule as a save's, and the file at their end is
+    // opened without following another. Without O_NONBLOCK the open of a FIFO would wait
+    // for a writer before fstat could refuse it.
+    const std::optional<fs::path> end = followLinks(file);
+    if (!end) return;
+    fd_ = ::open(end->c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
     if (fd_ < 0) return;
     struct stat info {};
     if (::fstat(fd_, &info) != 0 || !S_ISREG(info.st_mode)) {

@@ -9,6 +9,8 @@
 #include <optional>
 #include <string>
 
+struct stat;
+
 namespace screenkit {
 
 // Tells one version of a file from another: a save by anyone gives the name a new file
@@ -22,6 +24,8 @@ struct DiskFileIdentity {
     friend bool operator==(const DiskFileIdentity&, const DiskFileIdentity&) = default;
 };
 
+// The identity of a file as stat() describes it.
+DiskFileIdentity identityFrom(const struct stat& info);
 // The identity of the open file `fd`; nothing when it cannot be asked.
 std::optional<DiskFileIdentity> identityOfOpenFile(int fd);
 // The identity of the file `file` names, through symbolic links; nothing when there is none.
@@ -34,7 +38,9 @@ struct KnownDataFile {
 };
 
 // The file a name leads to: the name itself or, when it is a symbolic link, the file at
-// the end of its links (which need not exist yet). Nothing when the links loop.
+// the end of its links (which need not exist yet). Nothing when the links loop, or when
+// one of them is another user's in a folder that is sticky and writable by others (as
+// /tmp), unless that user owns the folder: the kernel's rule for such links.
 std::optional<std::filesystem::path> followLinks(const std::filesystem::path& file);
 // The absolute, normalised form under which a data file is remembered.
 std::filesystem::path sameDataFile(const std::filesystem::path& file);

@@ -1,11 +1,8 @@
 #include "screenkit/files/rescue_file.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdlib>
 
+#include "screenkit/files/new_file.h"
 #include "screenkit/screens/file_dialogs.h"
 
 namespace screenkit {
@@ -13,31 +10,6 @@ namespace screenkit {
 namespace {
 
 constexpr int LastRescueNumber = 99;
-
-// O_EXCL: the name is taken only if no file has it at the moment of creation.
-bool createWith(const std::filesystem::path& file, std::string_view bytes, bool& nameTaken) {
-    nameTaken = false;
-    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
-    if (fd < 0) {
-        nameTaken = errno == EEXIST;
-        return false;
-    }
-    std::size_t done = 0;
-    bool ok = true;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            ok = false;
-            break;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    ok = ok && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    if (!ok) ::unlink(file.c_str());
-    return ok;
-}
 
 }  // namespace
 
@@ -53,10 +25,12 @@ std::optional<std::filesystem::path> writeRescueFile(const std::filesystem::path
         const std::string base = name.substr(0, name.size() - extension.size());
         // "rescue.fld" is the same file to the load dialog: its name is taken too.
         if (findDataFile(folder, base, extension)) continue;
-        bool nameTaken = false;
+        // Exclusive creation: the name is taken only if no file has it at that moment.
+        // The copy is for its user's eyes only, wherever it lands.
         const std::filesystem::path file = folder / name;
-        if (createWith(file, bytes, nameTaken)) return file;
-        if (!nameTaken) return std::nullopt;  // the folder cannot take the file
+        const NewFile::Created created = writeNewFile(file.c_str(), bytes, 0600);
+        if (created == NewFile::Created::Yes) return file;
+        if (created == NewFile::Created::Failed) return std::nullopt;  // the folder cannot take the file
     }
     return std::nullopt;
 }

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <new>
 #include <sstream>
 #include <vector>
 
@@ -35,6 +36,13 @@ constexpr std::string_view RefusalAnswer = ":  No";
 constexpr std::string_view SaveProgress = "                     Saving Data File to Disk ";
 constexpr std::string_view ChangedOnDiskQuestion =
     "  File changed on disk since loaded or saved. Replace it Y)es or <ENTER> ";
+constexpr std::string_view OtherLinksQuestion =
+    "  File has other hard links: replace it and break them Y)es or <ENTER> ";
+constexpr std::string_view FileBusy = "  Another program is saving this file: nothing saved, try again. ";
+constexpr std::string_view FileReadOnly = "  The file is read-only: it was not replaced. ";
+constexpr std::string_view OwnersNotKept = "  The file's owner or permissions cannot be kept: it was not replaced. ";
+// How long a save waits for another copy's save of the same folder to finish.
+constexpr int SaveLockPatienceMs = 3000;
 constexpr std::string_view NothingLoaded = " The data file is empty: nothing was loaded. ";
 constexpr int NothingLoadedColumn = 18;
 constexpr int NothingLoadedPauseMs = 2000;
@@ -117,6 +125,11 @@ bool holdsNoData(std::string_view content) { return content.empty() || content.f
 
 bool replaceFile(const fs::path& file, std::string_view bytes) {
     FileReplacement replacement(file);
+    if (!replacement.resolved()) return false;
+    SaveLock lock;
+    const auto sleep = [](int ms) { ::usleep(static_cast<useconds_t>(ms) * 1000); };
+    if (lock.take(replacement.folder(), sleep, SaveLockPatienceMs) == SaveLock::Outcome::Busy) return false;
+    if (lock.held()) removeStaleTemporaries(replacement.destination());
     return replacement.open() && replacement.commit(bytes);
 }
 
@@ -174,18 +187,42 @@ void rememberDataFile(ProgramState& state, const fs::path& file, const DiskFileI
     state.knownDataFile = KnownDataFile{sameDataFile(end.value_or(file)), identity};
 }
 
-// Another program (or another copy of this one) may have saved the file since this one
-// loaded or saved it: the user decides whether it is replaced. True to go on saving.
-bool mayReplace(ProgramState& state, const fs::path& destination) {
-    if (!state.knownDataFile || state.knownDataFile->file != sameDataFile(destination)) return true;
-    const std::optional<DiskFileIdentity> onDisk = identityOfFile(destination);
-    if (!onDisk || *onDisk == state.knownDataFile->identity) return true;
-    Console& console = state.console;
+// A question of one row under what the dialog showed; true for yes.
+bool askYes(Console& console, std::string_view question) {
     console.printLine();
-    console.print(ChangedOnDiskQuestion);
+    console.print(question);
     if (upperCase(console.waitKey()) == "Y") return true;
     console.printLine(RefusalAnswer);
     return false;
+}
+
+// Another program (or another copy of this one) may have saved the file since this one
+// loaded or saved it: the user decides whether it is replaced. True to go on saving.
+bool mayReplace(ProgramState& state, const fs::path& destination, const std::optional<DiskFileIdentity>& onDisk) {
+    if (!state.knownDataFile || state.knownDataFile->file != sameDataFile(destination)) return true;
+    if (!onDisk || *onDisk == state.knownDataFile->identity) return true;
+    return askYes(state.console, ChangedOnDiskQuestion);
+}
+
+// Why a save did not happen, on a row of its own before the invalid-name message (which
+// every failed save ends with), when there is more to say than that. The folder is let go
+// first: the message may wait a long time for its key.
+void refuseSave(ProgramState& state, SaveLock& lock, std::string_view reason) {
+    lock.release();
+    if (!reason.empty()) {
+        state.console.printLine();
+        state.console.print(reason);
+    }
+    raiseError(state, ErrorBadFileName);
+}
+
+std::string_view failureReason(FileReplacement::Failure failure) {
+    switch (failure) {
+        case FileReplacement::Failure::Owner:
+        case FileReplacement::Failure::Mode: return OwnersNotKept;
+        case FileReplacement::Failure::ReadOnly: return FileReadOnly;
+        default: return {};
+    }
 }
 }  // namespace
 
@@ -218,19 +255,24 @@ void loadDataFileDialog(ProgramState& state, const DataFileKind& kind) {
     console.printLine();
     console.printLine(LoadProgress);
 
-    // A file larger than the format holds is refused before it is read.
-    const std::optional<std::string> content = in->readAll(kind.largestFile);
-    if (!content) {
-        raiseError(state, ErrorInputPastEnd);
-        return;
+    // A file larger than the format holds is refused before it is read. A file that
+    // cannot be read for want of memory is refused like a malformed one: the reader
+    // replaces the data in memory only once the whole file is read.
+    enum class Read { Whole, Empty, Refused } read = Read::Refused;
+    try {
+        const std::optional<std::string> content = in->readAll(kind.largestFile);
+        if (content && holdsNoData(*content)) read = Read::Empty;
+        else if (content && kind.read(*content)) read = Read::Whole;
+    } catch (const std::bad_alloc&) {
+        read = Read::Refused;
     }
     const DiskFileIdentity identity = in->identity();
     in.reset();
-    if (holdsNoData(*content)) {
+    if (read == Read::Empty) {
         showNothingLoaded(state);
         return;
     }
-    if (!kind.read(*content)) {
+    if (read == Read::Refused) {
         raiseError(state, ErrorInputPastEnd);
         return;
     }
@@ -279,9 +321,28 @@ void saveDataFileDialog(ProgramState& state, const DataFileKind& kind) {
     // gets the upper-case name.
     const fs::path target = findDataFile(".", name, kind.extension).value_or(fs::path(upperName + kind.extension));
     FileReplacement replacement(target);
-    if (!mayReplace(state, replacement.destination())) return;
-    if (!replacement.open()) {
+    if (!replacement.resolved()) {
         raiseError(state, ErrorBadFileName);
+        return;
+    }
+    // Held from the first look at the file to the rename: another copy saving the same
+    // file waits, and then finds this save as a change on disk.
+    SaveLock lock;
+    const SaveLock::Outcome locked =
+        lock.take(replacement.folder(), [&console](int ms) { console.pause(ms); }, SaveLockPatienceMs);
+    if (locked == SaveLock::Outcome::Busy) {
+        refuseSave(state, lock, FileBusy);
+        return;
+    }
+    if (lock.held()) removeStaleTemporaries(replacement.destination());
+    if (!replacement.examine()) {
+        refuseSave(state, lock, failureReason(replacement.failure()));
+        return;
+    }
+    if (!mayReplace(state, replacement.destination(), replacement.replaced())) return;
+    if (replacement.links() > 1 && !askYes(console, OtherLinksQuestion)) return;
+    if (!replacement.open()) {
+        refuseSave(state, lock, failureReason(replacement.failure()));
         return;
     }
     console.printLine();
@@ -289,9 +350,19 @@ void saveDataFileDialog(ProgramState& state, const DataFileKind& kind) {
     console.printLine(SaveProgress);
 
     const std::string bytes = kind.write();
-    if (bytes.empty() || !replacement.commit(bytes)) {
+    if (bytes.empty() || !replacement.write(bytes) || !replacement.sync()) {
         replacement.abandon();  // not left behind while the message waits for its key
-        raiseError(state, ErrorBadFileName);
+        refuseSave(state, lock, failureReason(replacement.failure()));
+        return;
+    }
+    // Only a program that ignores the lock can have changed it meanwhile; still, its
+    // save is not lost without a word.
+    if (!replacement.unchanged() && !askYes(console, ChangedOnDiskQuestion)) {
+        replacement.abandon();
+        return;
+    }
+    if (!replacement.rename()) {
+        refuseSave(state, lock, failureReason(replacement.failure()));
         return;
     }
     state.currentFileName = upperName;

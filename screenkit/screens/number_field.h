@@ -28,4 +28,5 @@ EntryReading readEntryText(std::string_view entry);
 // nothing for an empty text, a character the field refuses, or an overflow.
 std::optional<float> figureFromText(std::string_view text, bool takesMinus);
 
+
 }  // namespace screenkit

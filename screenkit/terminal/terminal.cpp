@@ -1,16 +1,16 @@
 #include "screenkit/terminal/terminal.h"
 
-#include <poll.h>
 #include <signal.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <exception>
+#include <optional>
 #include <string>
 #include <system_error>
 
+#include "screenkit/files/descriptor_write.h"
 #include "screenkit/terminal/terminal_backend.h"
 
 namespace screenkit {
@@ -18,20 +18,19 @@ namespace screenkit {
 namespace {
 
 // Standard error is most often the terminal just given back, which may have stopped
-// reading: it gets a second to take the text, a byte at a time (a single byte never waits
-// once it says there is room), and what it does not take is lost.
+// reading: it gets a second to take the text, and what it does not take is lost.
 void sayOnStandardError(std::string_view text) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(1);
-    while (!text.empty()) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        pollfd out{STDERR_FILENO, POLLOUT, 0};
-        const int ready = ::poll(&out, 1, static_cast<int>(std::max<long long>(left.count(), 0)));
-        if (ready < 0 && errno == EINTR) continue;
-        if (ready <= 0 || (out.revents & (POLLERR | POLLHUP | POLLNVAL)) != 0) return;
-        const ssize_t n = ::write(STDERR_FILENO, text.data(), 1);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return;
-        text.remove_prefix(1);
+    (void)writeWhole(STDERR_FILENO, text, WritePolicy::byteByByteWithin(std::chrono::seconds(1)));
+}
+
+// A stop request may cut short any step on the terminal, from setting it up to the last
+// frame: this is the one place that turns it into the exit status, so that no step can let
+// one escape.
+int untilStopped(const std::function<int()>& steps) {
+    try {
+        return steps();
+    } catch (const TerminateRequested& request) {
+        return 128 + request.signal;
     }
 }
 
@@ -44,26 +43,26 @@ int runInTerminal(const char* programName, const std::function<int(Console&)>& p
         return 1;
     }
     TerminalBackend backend(STDIN_FILENO, STDOUT_FILENO, PrinterDestination::fromEnvironment());
-    try {
-        backend.enter(TerminalSetUp::forPrograms());
-    } catch (const std::exception& e) {
-        backend.leave();
-        sayOnStandardError(std::string(programName) + ": cannot set up the terminal: " + e.what() + "\n");
-        return 1;
-    }
-    int status = 0;
-    try {
-        Console console(backend);
-        status = program(console);
-    } catch (const TerminateRequested& request) {
-        backend.leave();
-        return 128 + request.signal;
-    } catch (const std::exception& e) {
-        backend.leave();
-        sayOnStandardError(std::string(programName) + ": " + e.what() + "\n");
-        return 1;
-    }
+    std::optional<std::string> failure;  // said once the terminal is given back
+    int status = untilStopped([&] {
+        try {
+            backend.enter(TerminalSetUp::forPrograms());
+        } catch (const std::exception& e) {
+            failure = std::string("cannot set up the terminal: ") + e.what();
+            return 1;
+        }
+        try {
+            Console console(backend);
+            return program(console);
+        } catch (const std::exception& e) {
+            failure = e.what();
+            return 1;
+        }
+    });
     backend.leave();
+    // Stopped as it ended: an ending by the signal all the same.
+    if (status < 128 && backend.lateTerminateSignal() != 0) status = 128 + backend.lateTerminateSignal();
+    if (failure) sayOnStandardError(std::string(programName) + ": " + *failure + "\n");
     return status;
 }
 

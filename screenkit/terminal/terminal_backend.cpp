@@ -14,6 +14,8 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "screenkit/files/descriptor_write.h"
+
 namespace screenkit {
 
 namespace {
@@ -29,19 +31,26 @@ struct SignalLink {
     std::atomic<int> termiosFd{-1};
     std::atomic<bool> midFrame{false};  // a frame is being written: the terminal may be inside a sequence
     std::atomic<int> sharedFlags{-1};   // the shell's flags of the terminal, when we had to change them
+    std::atomic<int> sharedFlagsFd{-1};
+    std::atomic<void (*)(void*)> crashWork{nullptr};
+    std::atomic<void*> crashContext{nullptr};
     termios saved{};
 };
 SignalLink signalLink;
 
 // Signals that only leave a byte in the pipe; the main flow acts on them at its next wait.
 // Besides resizes and stops, these are every signal whose default would end the program
-// without giving the terminal back or saving a rescue copy.
+// without giving the terminal back or saving a rescue copy; the real-time ones are added
+// when the handlers are installed, as their range is known only then.
 constexpr std::array RecordedSignals = {SIGINT,  SIGTERM, SIGHUP,  SIGQUIT, SIGUSR1, SIGUSR2,  SIGALRM,
                                         SIGVTALRM, SIGPROF, SIGXCPU,
 #ifdef SIGPWR
                                         SIGPWR,
 #endif
-                                        SIGWINCH, SIGCONT, SIGTSTP};
+#ifdef SIGSTKFLT
+                                        SIGSTKFLT,
+#endif
+                                        SIGIO, SIGWINCH, SIGCONT, SIGTSTP};
 constexpr std::array<int, 7> FatalSignals = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS};
 // A spooler that quits must be a failed write, and a file grown past the size limit a
 // failed save (EFBIG), not the end of the program.
@@ -51,28 +60,25 @@ constexpr std::array<int, 2> IgnoredSignals = {SIGPIPE, SIGXFSZ};
 // output still queued for it.
 constexpr int LeaveWaitMs = 250;
 
-void writeQuietly(int fd, const char* data, std::size_t size) {
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, size);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return;
-        data += n;
-        size -= static_cast<std::size_t>(n);
-    }
-}
+// What the terminal takes at once, and nothing more.
+void writeQuietly(int fd, std::string_view bytes) { (void)writeWhole(fd, bytes, WritePolicy::within({})); }
 
 // Only tcflush(), write(), fcntl() and tcsetattr(): all safe inside a signal handler. The
 // terminal is written without blocking, so a terminal that takes nothing cannot hold this up.
+// Each part is undone on its own: the screen may not be ours yet (or any more) while the
+// mode still is.
 void emergencyRestore() {
     const int fd = signalLink.terminalFd.load();
-    if (fd < 0) return;
-    if (signalLink.midFrame.load()) {
-        ::tcflush(fd, TCOFLUSH);
-        writeQuietly(fd, FrameEncoder::CancelSequence.data(), FrameEncoder::CancelSequence.size());
+    if (fd >= 0) {
+        if (signalLink.midFrame.load()) {
+            ::tcflush(fd, TCOFLUSH);
+            writeQuietly(fd, FrameEncoder::CancelSequence);
+        }
+        writeQuietly(fd, FrameEncoder::LeaveSequence);
     }
-    writeQuietly(fd, FrameEncoder::LeaveSequence.data(), FrameEncoder::LeaveSequence.size());
     const int flags = signalLink.sharedFlags.load();
-    if (flags >= 0) ::fcntl(fd, F_SETFL, flags);
+    const int flagsFd = signalLink.sharedFlagsFd.load();
+    if (flags >= 0 && flagsFd >= 0) ::fcntl(flagsFd, F_SETFL, flags);
     const int termiosFd = signalLink.termiosFd.load();
     if (termiosFd >= 0) ::tcsetattr(termiosFd, TCSANOW, &signalLink.saved);
 }
@@ -87,8 +93,11 @@ extern "C" void recordSignal(int sig) {
     errno = savedErrno;
 }
 
+// A crash: the terminal back, the rescue copy kept ready, then the same signal again
+// with its default action, so that a core dump stays possible.
 extern "C" void fatalSignal(int sig) {
     emergencyRestore();
+    if (void (*work)(void*) = signalLink.crashWork.load()) work(signalLink.crashContext.load());
     ::signal(sig, SIG_DFL);
     ::raise(sig);
 }
@@ -108,6 +117,21 @@ int reopenWithoutBlocking(int fd) {
     }
     return copy;
 }
+
+}  // namespace
+
+void setCrashWork(void (*work)(void* context), void* context) {
+    signalLink.crashWork = nullptr;  // never the new work with the old context
+    signalLink.crashContext = context;
+    signalLink.crashWork = work;
+}
+
+void sayInEmergency(std::string_view text) {
+    // A terminal that stopped reading cannot hold this up for more than a moment.
+    (void)writeWhole(STDERR_FILENO, text, WritePolicy::byteByByteWithin(std::chrono::seconds(1)));
+}
+
+namespace {
 
 int millisecondsSince(Clock::time_point start) {
     return static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
@@ -141,6 +165,11 @@ void TerminalBackend::enter(const TerminalSetUp& setUp) {
     wakeWrite_ = wake[1];
     signalLink.wakeFd = wakeWrite_;
     undo_.push_back([this] {
+        // The last of the signals: a request to end that came after the last wait, as the
+        // program finished or the terminal was given back, is still an ending by it.
+        collectSignals();
+        lateTerminateSignal_ = terminateSignal_;
+        terminateSignal_ = 0;
         signalLink.wakeFd = -1;
         ::close(wakeRead_);
         ::close(wakeWrite_);
@@ -176,6 +205,7 @@ void TerminalBackend::enter(const TerminalSetUp& setUp) {
     sigemptyset(&record.sa_mask);
     record.sa_flags = SA_RESTART;
     for (int sig : RecordedSignals) install(sig, record);
+    for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) install(sig, record);
     struct sigaction fatal {};
     fatal.sa_handler = fatalSignal;
     sigemptyset(&fatal.sa_mask);
@@ -199,19 +229,25 @@ void TerminalBackend::enter(const TerminalSetUp& setUp) {
         writeFd_ = outputFd_;
         const int flags = ::fcntl(outputFd_, F_GETFL);
         if (flags < 0 || ::fcntl(outputFd_, F_SETFL, flags | O_NONBLOCK) != 0) fail("fcntl");
+        signalLink.sharedFlagsFd = outputFd_;
+        shellFlags_ = flags;
         signalLink.sharedFlags = flags;
-        undo_.push_back([this, flags] {
+        undo_.push_back([this] {
             signalLink.sharedFlags = -1;
-            ::fcntl(outputFd_, F_SETFL, flags);
+            signalLink.sharedFlagsFd = -1;
+            ::fcntl(outputFd_, F_SETFL, shellFlags_);
+            shellFlags_ = -1;
         });
     }
 
-    writeAll(enterSequence_);
+    // Undoable before it is sent: a terminal that takes nothing holds the set-up here, and
+    // a stop meanwhile must still cancel what it never took.
     signalLink.terminalFd = writeFd_;
     undo_.push_back([this] {
         signalLink.terminalFd = -1;
         leaveScreen();
     });
+    writeAll(enterSequence_);
     encoder_.invalidate();
 
     printer_.setWait([this](int fd, short events, int timeoutMs) { return waitForDevice(fd, events, timeoutMs); });
@@ -246,59 +282,47 @@ void TerminalBackend::leaveScreen() {
     encoder_.invalidate();
 }
 
+// False when the terminal took not all of the bytes within the time; one that has gone
+// has nothing to wait for.
 bool TerminalBackend::writeWithin(std::string_view bytes, int milliseconds) {
-    const Clock::time_point start = Clock::now();
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(writeFd_, bytes.data(), bytes.size());
-        if (n > 0) {
-            bytes.remove_prefix(static_cast<std::size_t>(n));
-            bytesWritten_ += static_cast<std::size_t>(n);
-            continue;
-        }
-        if (n < 0 && errno == EINTR) continue;
-        if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) return true;  // gone: nothing to wait for
-        const int left = milliseconds - millisecondsSince(start);
-        pollfd out{writeFd_, POLLOUT, 0};
-        if (left <= 0 || ::poll(&out, 1, left) <= 0) return false;
-    }
-    return true;
+    const WriteResult sent = writeWhole(writeFd_, bytes, WritePolicy::within(std::chrono::milliseconds(milliseconds)));
+    bytesWritten_ += sent.written;
+    return sent.end != WriteResult::End::TimedOut;
 }
 
 // Sends the bytes whole. While the terminal takes nothing, the rest waits and the signals
-// are served: a stop request throws out of here (leaving the rest unsent, so that the
-// leave sequence knows to cancel it), a suspend drops the rest (a full repaint follows).
+// are served: a stop request throws out of here, and a stop gives the rest up; either
+// way the rest stays in unsent_, so that leaving the screen knows to cancel it. The stop
+// itself is carried out at the next service of the signals, never in here: suspending
+// writes to the terminal too.
 void TerminalBackend::writeAll(std::string_view bytes) {
     unsent_.append(bytes);
     signalLink.midFrame = true;
-    std::size_t done = 0;
-    while (done < unsent_.size()) {
-        const ssize_t n = ::write(writeFd_, unsent_.data() + done, unsent_.size() - done);
-        if (n > 0) {
-            done += static_cast<std::size_t>(n);
-            bytesWritten_ += static_cast<std::size_t>(n);
-            continue;
-        }
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            unsent_.erase(0, done);
-            done = 0;
-            if (waitUntilWritable()) continue;
-            if (unsent_.empty()) return;  // dropped by a suspend
-        }
-        break;  // the terminal is gone; its hang-up ends the program
+    const WriteResult sent = writeWhole(writeFd_, unsent_, WritePolicy::servingSignals([this] { return waitUntilWritable(); }));
+    bytesWritten_ += sent.written;
+    if (sent.end == WriteResult::End::GaveUp && stopRequested_) {
+        unsent_.erase(0, sent.written);
+        return;
     }
+    // The terminal refused the bytes or is gone (its hang-up ends the program): what it
+    // shows is not known, so the next frame is drawn whole.
+    if (!sent.whole()) encoder_.invalidate();
     unsent_.clear();
     signalLink.midFrame = false;
 }
 
+// True when the terminal may take more; false for a stop waiting to be carried out, or a
+// wait that failed.
 bool TerminalBackend::waitUntilWritable() {
     for (;;) {
+        if (stopRequested_) return false;
         std::array<pollfd, 2> fds{pollfd{writeFd_, POLLOUT, 0}, pollfd{wakeRead_, POLLIN, 0}};
         const int ready = ::poll(fds.data(), wakeRead_ >= 0 ? 2 : 1, -1);
         if (ready < 0 && errno != EINTR) return false;
         if ((fds[1].revents & POLLIN) != 0) {
             collectSignals();
-            if (endOrSuspend()) return false;
+            throwIfEnding();
+            if (stopRequested_) return false;
         }
         if ((fds[0].revents & (POLLOUT | POLLERR | POLLHUP | POLLNVAL)) != 0) return true;
     }
@@ -319,13 +343,17 @@ void TerminalBackend::collectSignals() {
     }
 }
 
-// A request to end throws; a stop is carried out (true).
-bool TerminalBackend::endOrSuspend() {
+void TerminalBackend::throwIfEnding() {
     if (terminateSignal_ != 0) {
         const int sig = terminateSignal_;
         terminateSignal_ = 0;
         throw TerminateRequested{sig};
     }
+}
+
+// A request to end throws; a stop is carried out (true).
+bool TerminalBackend::endOrSuspend() {
+    throwIfEnding();
     if (!stopRequested_) return false;
     stopRequested_ = false;
     suspend();
@@ -415,8 +443,14 @@ void TerminalBackend::present(const Screen& screen, int cursorRow, int cursorCol
     latestCursorVisible_ = cursorVisible;
     haveFrame_ = true;
     serviceSignals();
-    if (typeahead()) frameHeld_ = true;
-    else drawLatest();
+    if (typeahead()) {
+        frameHeld_ = true;
+        return;
+    }
+    // What the user is about to see is a completed change: the idle work (the copy a
+    // crash would write) catches up before it is shown.
+    if (idleWork_) idleWork_();
+    drawLatest();
 }
 
 // Ctrl-Z, or a stop signal from outside: give the terminal back and stop. A process group
@@ -426,6 +460,9 @@ void TerminalBackend::present(const Screen& screen, int cursorRow, int cursorCol
 void TerminalBackend::suspend() {
     leaveScreen();
     ::tcsetattr(inputFd_, TCSANOW, &saved_);
+    // The shell shares the terminal written without blocking: it gets its own flags for
+    // the time it has the terminal, and whatever it leaves them as is its own again after.
+    if (shellFlags_ >= 0) ::fcntl(outputFd_, F_SETFL, shellFlags_);
     struct sigaction defaults {};
     defaults.sa_handler = SIG_DFL;
     sigemptyset(&defaults.sa_mask);
@@ -433,6 +470,12 @@ void TerminalBackend::suspend() {
     ::sigaction(SIGTSTP, &defaults, &ours);
     ::raise(SIGTSTP);  // the stop happens here, if it happens
     ::sigaction(SIGTSTP, &ours, nullptr);
+    if (shellFlags_ >= 0) {
+        const int flags = ::fcntl(outputFd_, F_GETFL);
+        if (flags >= 0) shellFlags_ = flags;
+        signalLink.sharedFlags = shellFlags_;
+        ::fcntl(outputFd_, F_SETFL, shellFlags_ | O_NONBLOCK);
+    }
     collectSignals();  // the SIGCONT that continued us, if one did
     resumed_ = false;
     takeScreen();
@@ -463,6 +506,7 @@ bool TerminalBackend::readInput() {
 
 std::string TerminalBackend::readKey(int timeoutMs) {
     const Clock::time_point start = Clock::now();
+    bool idleDone = timeoutMs == 0;  // a look for a key is no wait
     for (;;) {
         serviceSignals();  // before each key: a stop may come while the last one was served
         if (decoder_.hasKey()) {
@@ -472,8 +516,15 @@ std::string TerminalBackend::readKey(int timeoutMs) {
             else if (!tooSmall_) return key;
             continue;
         }
-        // Bytes that have arrived are taken before anything held back is shown.
-        if ((frameHeld_ || bellHeld_) && !typeahead()) showHeld();
+        // Bytes that have arrived are taken before anything held back is shown. About to
+        // sit waiting for the user: the moment for the program's own idle work, done
+        // before the frame that shows its outcome.
+        const bool idle = !typeahead();
+        if (idle && idleWork_ && !idleDone) {
+            idleDone = true;
+            idleWork_();
+        }
+        if ((frameHeld_ || bellHeld_) && idle) showHeld();
         int wait = timeoutMs < 0 ? -1 : std::max(timeoutMs - millisecondsSince(start), 0);
         // The Escape time-out runs only while a sequence is unfinished.
         const int decide = decoder_.msUntilDecided();

@@ -18,6 +18,13 @@
 
 namespace screenkit {
 
+// What a crash does after the terminal is given back and before the program ends:
+// `work(context)`, with only async-signal-safe calls (nothing, when null).
+void setCrashWork(void (*work)(void* context), void* context);
+// Writes to standard error with only async-signal-safe calls, giving up at the first
+// byte a stalled terminal does not take.
+void sayInEmergency(std::string_view text);
+
 class TerminalBackend : public ConsoleBackend {
 public:
     // The terminal is read from inputFd and written to outputFd (normally 0 and 1).
@@ -32,6 +39,9 @@ public:
     // Gives the terminal back: the steps of enter() undone in reverse. Safe to repeat.
     // Never waits long: a terminal that takes no bytes loses what it was still to get.
     void leave();
+    // The signal of a request to end that no wait served, because it came after the last
+    // one (as the program finished, or while leave() gave the terminal back); 0 if none.
+    int lateTerminateSignal() const { return lateTerminateSignal_; }
 
     // Every wait here (for a key, for the terminal to take a frame, for the printer)
     // also watches the signals: a stop request throws TerminateRequested out of it.
@@ -43,6 +53,7 @@ public:
     void printerWrite(std::string_view bytes) override;
     void printerEndJob() override;
     void pause(int milliseconds) override;
+    void setIdleWork(std::function<void()> work) override { idleWork_ = std::move(work); }
 
     // Every byte sent to the terminal so far (for measurements).
     std::size_t bytesWritten() const { return bytesWritten_; }
@@ -52,6 +63,7 @@ public:
 
 private:
     void collectSignals();
+    void throwIfEnding();
     bool endOrSuspend();
     void serviceSignals();
     bool waitForDevice(int fd, short events, int timeoutMs);
@@ -71,6 +83,7 @@ private:
     int inputFd_;
     int outputFd_;
     int writeFd_ = -1;  // the terminal written without blocking (outputFd_ itself, or opened again)
+    int shellFlags_ = -1;  // the file flags the shell has of outputFd_, when writeFd_ is outputFd_
     PrinterDestination printer_;
     int wakeRead_ = -1;
     int wakeWrite_ = -1;
@@ -92,11 +105,13 @@ private:
     bool bellHeld_ = false;
 
     int terminateSignal_ = 0;
+    int lateTerminateSignal_ = 0;
     bool stopRequested_ = false;
     bool sizeChanged_ = true;  // the size is checked before the first frame
     bool resumed_ = false;
     bool tooSmall_ = false;
     std::size_t bytesWritten_ = 0;
+    std::function<void()> idleWork_;
 };
 
 }  // namespace screenkit

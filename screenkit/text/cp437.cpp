@@ -105,4 +105,31 @@ std::string cp437ToUtf8(std::string_view text) {
     return out;
 }
 
+std::optional<std::string> utf8ToCp437(std::string_view text) {
+    std::string cp437;
+    for (std::size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const std::size_t length = lead < 0x80         ? 1
+                                   : (lead >> 5) == 6  ? 2
+                                   : (lead >> 4) == 14 ? 3
+                                   : (lead >> 3) == 30 ? 4
+                                                       : 0;
+        if (length == 0 || i + length > text.size()) return std::nullopt;
+        char32_t ch = length == 1 ? lead : lead & (0x7F >> length);
+        for (std::size_t k = 1; k < length; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + k]);
+            if ((next & 0xC0) != 0x80) return std::nullopt;
+            ch = (ch << 6) | (next & 0x3F);
+        }
+        // The shortest form only: an overlong spelling is no UTF-8.
+        constexpr char32_t Least[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (ch < Least[length]) return std::nullopt;
+        const std::optional<unsigned char> code = unicodeToCp437(ch);
+        if (!code) return std::nullopt;
+        cp437.push_back(static_cast<char>(*code));
+        i += length;
+    }
+    return cp437;
+}
+
 }  // namespace screenkit

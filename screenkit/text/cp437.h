@@ -20,5 +20,8 @@ struct SevenBitGlyph {
 };
 SevenBitGlyph cp437ToSevenBit(unsigned char code);
 std::string cp437ToUtf8(std::string_view text);
+// UTF-8 text (from a command line or a CSV file) as code page 437; nothing when it is
+// not UTF-8 or holds a character outside the printable ones the code page has.
+std::optional<std::string> utf8ToCp437(std::string_view text);
 
 }  // namespace screenkit

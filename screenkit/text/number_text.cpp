@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -333,6 +334,31 @@ void appendPictureNumber(std::string& out, const PictureNumberField& field, doub
         *p++ = '.';
         for (int j = 0; j < field.decimals; ++j) *p++ = digitAt(d, d.pointPos + j);
     }
+}
+
+bool isPlainFigureText(std::string_view text, bool takesMinus) {
+    if (takesMinus && text.starts_with('-')) text.remove_prefix(1);
+    const auto digits = [](std::string_view part) {
+        return !part.empty() && part.find_first_not_of("0123456789") == std::string_view::npos;
+    };
+    const std::size_t point = text.find('.');
+    if (point == std::string_view::npos) return digits(text);
+    return digits(text.substr(0, point)) && digits(text.substr(point + 1));
+}
+
+std::optional<float> exactFigure(std::string_view text) {
+    if (!isPlainFigureText(text, true)) return std::nullopt;
+    float value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed);
+    if (error != std::errc{} || end != text.data() + text.size() || !std::isfinite(value)) return std::nullopt;
+    return value;
+}
+
+std::string shortestFigure(float value) {
+    // A fixed-point single has at most 39 integer digits and some 150 places.
+    char text[200];
+    const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed);
+    return std::string(text, result.ptr);
 }
 
 }  // namespace screenkit

@@ -3,7 +3,9 @@
 // and no intermediate strings, so that a report line or a whole save stays cheap.
 #pragma once
 
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace screenkit {
 
@@ -28,5 +30,16 @@ void appendPictureNumber(std::string& out, const PictureNumberField& field, doub
 // The data files' form: numberToText of a single without its leading blank, and 0 for
 // zero of either sign.
 void appendFileNumber(std::string& out, float value);
+
+// A figure as a script writes one: a minus sign first when `takesMinus`, digits, and at
+// most one point with digits on both sides ("12", "-0.5"; not ".5", "3.", "1.2.3").
+bool isPlainFigureText(std::string_view text, bool takesMinus);
+// A plain figure (minus sign allowed) rounded once to the nearest single, so that the
+// shortest text of a single reads back to exactly that single; nothing for any other
+// text or a figure beyond single precision.
+std::optional<float> exactFigure(std::string_view text);
+// The shortest plain figure that exactFigure reads back to the same single, sign of
+// zero included ("-0"); no exponent. Callers keep infinity and NaN away.
+std::string shortestFigure(float value);
 
 }  // namespace screenkit

@@ -2,9 +2,11 @@
 // all (a session of their own, standard input from /dev/null, output into pipes).
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -26,8 +28,10 @@ struct Finished {
     std::string err;
 };
 
-// Runs argv in `folder` and gathers both outputs until it ends.
-Finished runDetached(const fs::path& folder, const std::vector<std::string>& argv) {
+// Runs argv in `folder` and gathers both outputs until it ends. One still running at
+// `limit` is killed, and the test fails naming it.
+Finished runDetached(const fs::path& folder, const std::vector<std::string>& argv,
+                     std::chrono::milliseconds limit = std::chrono::seconds(20)) {
     int out[2];
     int err[2];
     if (::pipe(out) != 0 || ::pipe(err) != 0) return {};
@@ -56,9 +60,23 @@ Finished runDetached(const fs::path& folder, const std::vector<std::string>& arg
     Finished done;
     pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
     std::string* into[2] = {&done.out, &done.err};
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    const auto deadline = std::chrono::steady_clock::now() + limit;
     int open = 2;
-    while (open > 0 && std::chrono::steady_clock::now() < deadline) {
+    int status = 0;
+    for (;;) {
+        if (open == 0 && ::waitpid(pid, &status, WNOHANG) == pid) break;
+        if (std::chrono::steady_clock::now() >= deadline) {
+            std::string command;
+            for (const std::string& arg : argv) command += (command.empty() ? "" : " ") + arg;
+            ADD_FAILURE() << "\"" << command << "\" still running after " << limit.count() << " ms: killed";
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &status, 0);
+            break;
+        }
+        if (open == 0) {
+            ::usleep(10000);
+            continue;
+        }
         if (::poll(fds, 2, 200) <= 0) continue;
         for (int i = 0; i < 2; ++i) {
             if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP))) continue;
@@ -73,8 +91,8 @@ Finished runDetached(const fs::path& folder, const std::vector<std::string>& arg
             }
         }
     }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
+    for (const pollfd& fd : fds)
+        if (fd.fd >= 0) ::close(fd.fd);
     done.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     return done;
 }
@@ -123,6 +141,21 @@ std::string withoutTrailingBlanks(const std::string& text) {
 
 }  // namespace
 
+TEST_F(ProgramCommands, ACommandStillRunningAtItsDeadlineIsKilledAndNamed) {
+    ::testing::TestPartResultArray failures;
+    Finished done;
+    {
+        const ::testing::ScopedFakeTestPartResultReporter intercept(
+            ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &failures);
+        done = runDetached(folder_, {"/bin/sleep", "600"}, std::chrono::milliseconds(100));
+    }
+    ASSERT_EQ(failures.size(), 1);
+    EXPECT_NE(std::string(failures.GetTestPartResult(0).message()).find("\"/bin/sleep 600\" still running"),
+              std::string::npos)
+        << failures.GetTestPartResult(0).message();
+    EXPECT_EQ(done.status, 128 + SIGKILL);
+}
+
 // Every "$ " line of the README's console examples, run as written, prints what follows it.
 TEST_F(ProgramCommands, ReadmeExamplesPrintWhatTheReadmeShows) {
     std::ifstream in(fs::path(NESTEGG_SOURCE_DIR) / "README.md");
@@ -143,7 +176,7 @@ TEST_F(ProgramCommands, ReadmeExamplesPrintWhatTheReadmeShows) {
     }
     EXPECT_GE(examples, 3);
     // Nothing but what the examples wrote themselves: no printout, no rescue copy.
-    EXPECT_EQ(filesHere(), (std::set<std::string>{"SAMPLE.FLD", "PRICES.CSV"}));
+    EXPECT_EQ(filesHere(), (std::set<std::string>{"SAMPLE.FLD", "PRICES.CSV", "SAMPLE.CSV", "COPY.FLD"}));
 }
 
 TEST_F(ProgramCommands, ACommandNeedsNoTerminalWhereTheFullScreenProgramDoes) {
@@ -167,18 +200,19 @@ TEST_F(ProgramCommands, StatusesAndMessagesOfTheBuiltPrograms) {
     };
     const std::vector<Case> cases = {
         {{"fundbook", "--help"}, 0, "Usage: fundbook [--help | --version]\n", ""},
-        {{"fundbook", "value", "--help"}, 0, "Usage: fundbook value FILE.FLD --prices PRICES.CSV [--csv]\n", ""},
+        {{"fundbook", "value", "--help"}, 0,
+         "Usage: fundbook value FILE.FLD --prices PRICES.CSV [--fund FUND]\n       [--csv | --json]\n", ""},
         {{"fundbook", "--version"}, 0, "fundbook (NEST EGG FINANCIAL SUITE) ", ""},
         {{"finplan", "--help"}, 0, "Usage: finplan [--help | --version]\n", ""},
         {{"fundbook", "bogus"}, 2, "",
          "fundbook: unknown command \"bogus\"; usage: fundbook [--help | --version | COMMAND ...], COMMAND one of "
-         "transactions, value, export\n"},
+         "transactions, value, funds, export, import, add, add-fund, sort\n"},
         {{"finplan", "--csv"}, 2, "",
          "finplan: unknown argument \"--csv\"; usage: finplan [--help | --version | COMMAND ...], COMMAND one of "
          "savings, growth, capital, retirement, loan, mortgage, compare-mortgages, networth\n"},
         {{"fundbook", "export", "MISSING.FLD"}, 1, "", "fundbook: MISSING.FLD: no such file\n"},
         {{"fundbook", "transactions", "SAMPLE.FLD", "--fund", "Nothing Fund"}, 1, "",
-         "fundbook: SAMPLE.FLD: no fund named \"Nothing Fund\"\n"},
+         "fundbook: SAMPLE.FLD: no fund numbered or named \"Nothing Fund\"\n"},
     };
     for (const Case& c : cases) {
         const Finished done = run(c.argv);
@@ -191,23 +225,50 @@ TEST_F(ProgramCommands, StatusesAndMessagesOfTheBuiltPrograms) {
     }
 }
 
+// Standard input read for "-", and an output that cannot be written named as what failed.
+TEST_F(ProgramCommands, StandardInputAndAnOutputThatCannotBeWritten) {
+    struct Case {
+        std::string script;
+        int status;
+        std::string out;
+        std::string err;
+    };
+    const std::vector<Case> cases = {
+        {"fundbook funds SAMPLE.FLD > /dev/full", 1, "", "fundbook: standard output cannot be written\n"},
+        {"finplan savings --start 1 --annual 1 --rate 0 --years 100000 --csv > /dev/full", 1, "",
+         "finplan: standard output cannot be written\n"},
+        {"fundbook export SAMPLE.FLD | fundbook import COPY.FLD - && cmp SAMPLE.FLD COPY.FLD", 0,
+         "COPY.FLD: 4 funds, 43 records\n", ""},
+        {"fundbook funds - < SAMPLE.FLD | head -2", 0, "FUND  RECORDS  NAME\n   1       13  Balanced Income Fund\n", ""},
+    };
+    for (const Case& c : cases) {
+        const Finished done = runDetached(folder_, {"/bin/sh", "-c", c.script});
+        EXPECT_EQ(done.status, c.status) << c.script;
+        EXPECT_EQ(done.out, c.out) << c.script;
+        EXPECT_EQ(done.err, c.err) << c.script;
+    }
+}
+
 TEST_F(ProgramCommands, FinplanCommandsOfTheBuiltProgram) {
     fs::copy_file(fs::path(NESTEGG_SOURCE_DIR) / "data" / "samples" / "SAMPLE.BAL", folder_ / "SAMPLE.BAL");
     const Finished loan = run({"finplan", "loan", "--principal", "10000", "--rate", "12", "--months", "30", "--csv"});
     EXPECT_EQ(loan.status, 0) << loan.err;
     EXPECT_EQ(loan.err, "");
-    EXPECT_TRUE(loan.out.starts_with("row,month,interest,principal,balance,payment,total_interest\r\n"
-                                     "payment,,,,,387.48,1624.43\r\n"
-                                     "month,1,100.00,287.48,9712.52,,\r\n"))
+    EXPECT_TRUE(loan.out.starts_with("row,month,interest,principal,balance,payment,total_interest,input,input_value\r\n"
+                                     "input,,,,,,,principal,10000\r\n"
+                                     "input,,,,,,,rate,12\r\n"
+                                     "input,,,,,,,months,30\r\n"
+                                     "payment,,,,,387.48,1624.43,,\r\n"
+                                     "month,1,100.00,287.48,9712.52,,,,\r\n"))
         << loan.out;
-    EXPECT_TRUE(loan.out.ends_with("subtotal,24,1545.18,7754.36,2245.64,,\r\n"
-                                   "month,25,22.46,365.02,1880.61,,\r\n"
-                                   "month,26,18.81,368.68,1511.94,,\r\n"
-                                   "month,27,15.12,372.36,1139.58,,\r\n"
-                                   "month,28,11.40,376.09,763.49,,\r\n"
-                                   "month,29,7.63,379.85,383.64,,\r\n"
-                                   "month,30,3.84,383.64,0.00,,\r\n"
-                                   "total,30,1624.43,10000.00,,,\r\n"))
+    EXPECT_TRUE(loan.out.ends_with("subtotal,24,1545.18,7754.36,2245.64,,,,\r\n"
+                                   "month,25,22.46,365.02,1880.61,,,,\r\n"
+                                   "month,26,18.81,368.68,1511.94,,,,\r\n"
+                                   "month,27,15.12,372.36,1139.58,,,,\r\n"
+                                   "month,28,11.40,376.09,763.49,,,,\r\n"
+                                   "month,29,7.63,379.85,383.64,,,,\r\n"
+                                   "month,30,3.84,383.64,0.00,,,,\r\n"
+                                   "total,30,1624.43,10000.00,,,,,\r\n"))
         << loan.out;
 
     // The load dialog's name matching; the lines of the printout.
@@ -220,8 +281,8 @@ TEST_F(ProgramCommands, FinplanCommandsOfTheBuiltProgram) {
     const Finished years = run({"finplan", "savings", "--start", "1", "--annual", "1", "--rate", "0", "--years",
                                 "200000", "--csv"});
     EXPECT_EQ(years.status, 0) << years.err;
-    EXPECT_EQ(std::count(years.out.begin(), years.out.end(), '\n'), 200002);
-    EXPECT_TRUE(years.out.ends_with("year,200000,1.00,0.00,200000.00\r\ntotal,,200000.00,0.00,200000.00\r\n"));
+    EXPECT_EQ(std::count(years.out.begin(), years.out.end(), '\n'), 200007);
+    EXPECT_TRUE(years.out.ends_with("year,200000,1.00,0.00,200000.00,,\r\ntotal,,200000.00,0.00,200000.00,,\r\n"));
 
     // Past the years a table counts the screen ends in an overflow; the command line
     // says so before it writes a row.
@@ -233,6 +294,6 @@ TEST_F(ProgramCommands, FinplanCommandsOfTheBuiltProgram) {
 
     const Finished usage = run({"finplan", "growth", "--cost", "1000", "--value", "2000"});
     EXPECT_EQ(usage.status, 2);
-    EXPECT_EQ(usage.err, "finplan growth: --years N missing; usage: finplan growth --cost C --value V --years N [--csv]\n");
+    EXPECT_EQ(usage.err, "finplan growth: --years N missing; usage: finplan growth --cost C --value V --years N [--csv | --json]\n");
     EXPECT_EQ(filesHere(), (std::set<std::string>{"SAMPLE.FLD", "SAMPLE.BAL"}));
 }

@@ -51,7 +51,7 @@ public:
         : ProgramOnPty(binary, folder, "C.UTF-8", inChild) {}
     explicit ProgramOnPty(const char* binary, const std::filesystem::path& folder = {}, const char* locale = "C.UTF-8",
                           const std::function<void()>& inChild = {})
-        : ownsFolder_(folder.empty()) {
+        : binary_(binary), ownsFolder_(folder.empty()) {
         folder_ = ownsFolder_ ? freshFolder() : folder;
         std::filesystem::create_directories(folder_);
         winsize size{};
@@ -226,6 +226,44 @@ public:
             if (line.rfind("wchar:", 0) == 0) return std::stol(line.substr(6));
         return -1;
     }
+    // "" where /proc/PID/wchan names the poll function a process sleeps in, as
+    // waitUntilBlockedWriting needs; else why it cannot tell (another kernel, or one that
+    // hides kernel addresses), for the test to skip with.
+    static std::string whyWaitsCannotBeSeen() {
+        static const std::string why = [] () -> std::string {
+            int ends[2];
+            if (::pipe(ends) != 0) return "no pipe for the probe";
+            const pid_t child = ::fork();
+            if (child == 0) {
+                ::close(ends[1]);
+                pollfd in{ends[0], POLLIN, 0};
+                ::poll(&in, 1, -1);
+                ::_exit(0);
+            }
+            ::close(ends[0]);
+            const std::string proc = "/proc/" + std::to_string(child);
+            std::string waitingIn;
+            bool asleep = false;
+            for (int i = 0; i < 500 && !asleep; ++i) {
+                ::usleep(10000);
+                std::ifstream stat(proc + "/stat");
+                std::string line;
+                std::getline(stat, line);
+                const std::size_t end = line.rfind(')');
+                asleep = end != std::string::npos && line.compare(end, 4, ") S ") == 0;
+                std::ifstream(proc + "/wchan") >> waitingIn;
+            }
+            ::close(ends[1]);
+            ::waitpid(child, nullptr, 0);
+            if (!asleep) return "a probe process never showed as asleep in " + proc + "/stat";
+            if (waitingIn.find("poll") == std::string::npos)
+                return "/proc/PID/wchan shows \"" + waitingIn + "\" for a process asleep in poll(), not a poll "
+                       "function: where the program waits cannot be seen on this kernel";
+            return {};
+        }();
+        return why;
+    }
+
     // Waits, reading nothing, until the program has written at least `atLeast` bytes
     // since `mark` (written()), filled the terminal (the 4 KB the reading side holds are
     // full, so nothing more can move) and sleeps in a poll without writing any more: with
@@ -247,6 +285,39 @@ public:
             if (calm >= 3) return true;
         }
         return false;
+    }
+
+    // Waits until the program sleeps in a poll, writing nothing, a few looks in a row: it
+    // has finished its work on the last key and waits for the next one.
+    bool waitUntilAsleepInPoll(int limitMs = 10000) {
+        const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(limitMs);
+        int calm = 0;
+        long last = -1;
+        while (Clock::now() < deadline) {
+            pump(20);
+            std::ifstream in("/proc/" + std::to_string(pid_) + "/wchan");
+            std::string waitingIn;
+            in >> waitingIn;
+            const long now = written();
+            calm = now == last && waitingIn.find("poll") != std::string::npos ? calm + 1 : 0;
+            last = now;
+            if (calm >= 3) return true;
+        }
+        return false;
+    }
+
+    // Waits, reading nothing, until the program itself (not what `inChild` ran before it)
+    // has put the terminal in raw mode: it is setting the screen up.
+    bool waitForRawMode(int limitMs = 10000) const {
+        const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(limitMs);
+        const std::filesystem::path program = std::filesystem::canonical(binary_);
+        const std::filesystem::path running = "/proc/" + std::to_string(pid_) + "/exe";
+        std::error_code ec;
+        while ((mode().c_lflag & ICANON) != 0 || std::filesystem::read_symlink(running, ec) != program) {
+            if (Clock::now() >= deadline) return false;
+            ::usleep(10000);
+        }
+        return true;
     }
 
     // When waitForExit saw the program end.
@@ -281,6 +352,7 @@ public:
     }
 
 private:
+    const char* binary_;
     bool ownsFolder_;
     std::filesystem::path folder_;
     int master_ = -1;

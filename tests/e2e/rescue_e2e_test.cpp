@@ -11,29 +11,11 @@
 #include <string>
 
 #include "fundbook/calc/portfolio_file.h"
-#include "program_on_pty.h"
+#include "fundbook_steps.h"
 
 namespace {
 
 using namespace e2e;
-
-std::string readBytes(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// Title, main menu item 4, A)dd and a name: the fund list then shows the new fund.
-void addFund(ProgramOnPty& program, const std::string& name) {
-    ASSERT_TRUE(program.waitForText(3, "NEST EGG FINANCIAL SUITE")) << program.dump();
-    program.send("\r");
-    ASSERT_TRUE(program.waitForText(3, "FUND MANAGEMENT")) << program.dump();
-    program.send("4");
-    ASSERT_TRUE(program.waitForText(21, "A)dd")) << program.dump();
-    program.send("A");
-    ASSERT_TRUE(program.waitForText(23, "Type Name of New Fund")) << program.dump();
-    program.send(name + "\r");
-    ASSERT_TRUE(program.waitForText(5, "..." + name)) << program.dump();
-}
 
 TEST(EndToEndRescue, StoppedWithAnUnsavedFundWritesRescueFld) {
     for (const int sig : {SIGTERM, SIGHUP}) {

@@ -11,71 +11,11 @@
 #include <string>
 
 #include "fundbook/calc/portfolio_file.h"
-#include "program_on_pty.h"
+#include "fundbook_steps.h"
 
 namespace {
 
 using namespace e2e;
-
-// Removes the shared folder of both runs when the test ends.
-struct Folder {
-    std::filesystem::path path = ProgramOnPty::freshFolder();
-    Folder() { std::filesystem::create_directories(path); }
-    ~Folder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path, ignored);
-    }
-};
-
-std::string readBytes(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-std::set<std::string> namesIn(const std::filesystem::path& folder) {
-    std::set<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.insert(entry.path().filename().string());
-    return names;
-}
-
-bool waitForTextAnywhere(ProgramOnPty& program, const std::string& part) {
-    return program.waitUntil([&] {
-        for (int r = 1; r <= Rows; ++r)
-            if (program.row(r).find(part) != std::string::npos) return true;
-        return false;
-    });
-}
-
-// A portfolio file of `records` purchases in one fund.
-std::string portfolioFile(int records, const std::string& fundName) {
-    auto portfolio = std::make_unique<fundbook::Portfolio>();
-    portfolio->fundCount = 1;
-    portfolio->fund(1) = {fundName, " 1"};
-    portfolio->recordCount = static_cast<float>(records);
-    for (int r = 1; r <= records; ++r) portfolio->record(r) = {1, 10, 100, 0, 0, 1000, "B", "92 02 02"};
-    return fundbook::savePortfolio(*portfolio);
-}
-
-// fundbook's main menu item 1 and a name; back at the menu.
-void loadFromMainMenu(ProgramOnPty& program, const std::string& name) {
-    program.send("1");
-    ASSERT_TRUE(waitForTextAnywhere(program, "Type the name of data file")) << program.dump();
-    program.send(name + "\r");
-    ASSERT_TRUE(program.waitForText(3, "FUND MANAGEMENT")) << program.dump();
-}
-
-// fundbook's main menu item 6, answering yes to saving under the current name.
-void answerYesToTheCurrentName(ProgramOnPty& program, const std::string& name) {
-    program.send("6");
-    ASSERT_TRUE(program.waitForText(15, "Save under current filename: " + name)) << program.dump();
-    program.send("y");
-}
-
-void passTitle(ProgramOnPty& program, const std::string& menuTitle) {
-    ASSERT_TRUE(program.waitForText(3, "NEST EGG FINANCIAL SUITE")) << program.dump();
-    program.send("\r");
-    ASSERT_TRUE(program.waitForText(3, menuTitle)) << program.dump();
-}
 
 void expectCleanExit(ProgramOnPty& program) {
     const std::optional<int> status = program.waitForExit();

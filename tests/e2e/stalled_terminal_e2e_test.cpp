@@ -83,6 +83,7 @@ TEST(EndToEndStalledTerminal, FramesDrawnWhileTheTerminalPausedArriveWhole) {
 }
 
 TEST(EndToEndStalledTerminal, StopWhileAFrameIsCutOffCancelsItAndRepaintsWhole) {
+    if (const std::string why = ProgramOnPty::whyWaitsCannotBeSeen(); !why.empty()) GTEST_SKIP() << why;
     const screenkit::Screen expected = scriptedScreen("\r");
     ProgramOnPty program(FUNDBOOK_BINARY);
     ASSERT_TRUE(program.started());

@@ -2,6 +2,7 @@
 // FIFO printer that nobody reads, for a terminal that has stopped reading. Each time the
 // terminal comes back and the unsaved portfolio is in the rescue copy. Also the other
 // signals that end a program, a stop that cannot stop it, and a file size limit.
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
@@ -90,9 +91,65 @@ std::optional<int> stopAndTime(ProgramOnPty& program, int sig, const char* what,
 
 void expectEndedBy(const std::optional<int>& status, int sig) {
     ASSERT_TRUE(status) << "still running";
-    ASSERT_TRUE(WIFEXITED(*status));
+    ASSERT_TRUE(WIFEXITED(*status)) << "ended by signal " << WTERMSIG(*status);
     EXPECT_EQ(WEXITSTATUS(*status), 128 + sig);
 }
+
+// A terminal that takes nothing from the moment the program starts (a frozen ssh or tmux
+// pane, XOFF): its output queue is full before the program runs, so setting the screen up
+// waits for it. Run in the program's process just before it starts; the terminal is
+// opened again so that the program's own descriptors keep blocking as usual. The kernel
+// makes room once more as it moves the first bytes on, and again when output processing
+// is switched off (as raw mode does): full is raw, and when no room comes back.
+void fillTheTerminal() {
+    termios shells{};
+    ::tcgetattr(STDOUT_FILENO, &shells);
+    termios raw = shells;
+    ::cfmakeraw(&raw);
+    ::tcsetattr(STDOUT_FILENO, TCSANOW, &raw);
+    const int fd = ::open(::ttyname(STDOUT_FILENO), O_WRONLY | O_NOCTTY | O_NONBLOCK);
+    const std::string block(4096, 'x');
+    pollfd out{fd, POLLOUT, 0};
+    do {
+        // Blocks while they fit, then bytes to take the last of the room.
+        for (std::size_t size = block.size(); size > 0; size = size > 1 ? size / 16 : 0)
+            while (::write(fd, block.data(), size) > 0) {
+            }
+    } while (::poll(&out, 1, 300) > 0);
+    ::close(fd);
+    ::tcsetattr(STDOUT_FILENO, TCSANOW, &shells);
+}
+
+struct Program {
+    const char* name;
+    const char* binary;
+};
+void PrintTo(const Program& program, std::ostream* out) { *out << program.name; }
+
+class EndToEndStopDuringStartUp : public ::testing::TestWithParam<Program> {};
+
+TEST_P(EndToEndStopDuringStartUp, EndsByTheSignalWithTheTerminalGivenBack) {
+    if (const std::string why = ProgramOnPty::whyWaitsCannotBeSeen(); !why.empty()) GTEST_SKIP() << why;
+    ProgramOnPty program(GetParam().binary, {}, fillTheTerminal);
+    ASSERT_TRUE(program.started());
+    ASSERT_TRUE(program.waitForRawMode());
+    ASSERT_TRUE(program.waitUntilBlockedWriting(0, 0)) << "waiting for the terminal to take the screen's set-up";
+    const std::optional<int> status = stopAndTime(program, SIGTERM, "terminal full from the start", false);
+    expectEndedBy(status, SIGTERM);
+    const termios mode = program.mode();
+    EXPECT_NE(mode.c_lflag & ECHO, 0u) << "echo is back";
+    EXPECT_NE(mode.c_lflag & ICANON, 0u) << "line editing is back";
+    program.settle();
+    // The set-up the terminal never took was dropped and cancelled; the leave sequence came last.
+    EXPECT_EQ(program.output().find(screenkit::FrameEncoder::EnterSequence), std::string::npos) << "stopped in the set-up";
+    const std::string leave = std::string(screenkit::FrameEncoder::CancelSequence) + std::string(screenkit::FrameEncoder::LeaveSequence);
+    EXPECT_TRUE(program.output().ends_with(leave))
+        << ::testing::PrintToString(program.output().substr(program.output().size() > 100 ? program.output().size() - 100 : 0));
+}
+
+INSTANTIATE_TEST_SUITE_P(BothPrograms, EndToEndStopDuringStartUp,
+                         ::testing::Values(Program{"fundbook", FUNDBOOK_BINARY}, Program{"finplan", FINPLAN_BINARY}),
+                         [](const ::testing::TestParamInfo<Program>& run) { return std::string(run.param.name); });
 
 TEST(EndToEndStopAnywhere, SpoolerThatNeverEnds) {
     // It reads nothing and never exits; its process id is kept so that it can be cleaned up.
@@ -123,6 +180,7 @@ TEST(EndToEndStopAnywhere, FifoPrinterWithoutReader) {
 }
 
 TEST(EndToEndStopAnywhere, TerminalThatStopsReading) {
+    if (const std::string why = ProgramOnPty::whyWaitsCannotBeSeen(); !why.empty()) GTEST_SKIP() << why;
     ProgramOnPty program(FUNDBOOK_BINARY);
     ASSERT_TRUE(program.started());
     unsavedPortfolio(program);
@@ -178,10 +236,13 @@ TEST(EndToEndStopAnywhere, StopThatCannotStopRepaints) {
     ProgramOnPty program(FUNDBOOK_BINARY);
     ASSERT_TRUE(program.started());
     ASSERT_TRUE(program.pastTitle("FUND MANAGEMENT")) << program.dump();
-    program.settle();
+    // Written over, so that only a repaint brings the menu back.
+    program.scribble("\x1b[H\x1b[2Jline noise");
+    ASSERT_EQ(program.row(3).find("FUND MANAGEMENT"), std::string::npos);
     ::kill(program.pid(), SIGTSTP);
+    ASSERT_TRUE(program.waitForText(3, "FUND MANAGEMENT")) << program.dump();
     program.settle();
-    EXPECT_NE(program.row(3).find("FUND MANAGEMENT"), std::string::npos) << program.dump();
+    EXPECT_EQ(program.row(1).find("line noise"), std::string::npos) << program.dump();
     EXPECT_EQ(program.mode().c_lflag & (ECHO | ICANON), 0u) << "raw mode again";
     int status = 0;
     EXPECT_EQ(::waitpid(program.pid(), &status, WNOHANG | WUNTRACED), 0) << "neither stopped nor ended";

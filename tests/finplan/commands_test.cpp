@@ -28,6 +28,7 @@
 #include "finplan/savings_growth.h"
 #include "screenkit/text/cp437.h"
 #include "screenkit/screens/number_field.h"
+#include "screenkit/text/number_text.h"
 #include "calc/sheet_of.h"
 #include "support/command_run.h"
 #include "support/page_recorder.h"
@@ -139,6 +140,8 @@ std::vector<Row> csvRows(const std::string& bytes, const CsvColumns& columns) {
     std::vector<Row> rows;
     for (std::size_t i = 1; i < csv.records.size(); ++i) {
         const auto& record = csv.records[i];
+        // The figures the table was computed from, which the screen shows above it.
+        if (record[0] == "input") continue;
         Row row = {record[0]};
         for (std::size_t column : columns.at(record[0]))
             if (!record[column].empty()) row.push_back(record[column]);
@@ -298,7 +301,7 @@ std::vector<Case> cases() {
         mortgage("Canadian", false, {"100000", "10", "25"}),
         mortgage("American", true, {"100000", "10", "25"}),
         mortgage("payment past the doubles", false, {"1", "10", "300000000000000000000000000000000000000"}),
-        comparison("example 1", {"100000", "10", "25"}, 2, ".25"),
+        comparison("example 1", {"100000", "10", "25"}, 2, "0.25"),
         comparison("example 2", {"100000", "10", "25"}, 1, "1000"),
         comparison("example 3", {"100000", "10", "16"}, 3, "1"),
         comparison("no step", {"100000", "10", "25"}, 1, "0"),
@@ -351,6 +354,14 @@ bool shownWhole(const std::vector<Page>& pages) {
 
 }  // namespace
 
+// A term (years, months) of 0 or less, which the screens take and the command line refuses.
+bool termNotAboveZero(const std::vector<std::string>& args) {
+    for (std::size_t i = 0; i + 1 < args.size(); ++i)
+        if ((args[i] == "--years" || args[i] == "--months") && screenkit::figureFromText(args[i + 1], true) <= 0.0f)
+            return true;
+    return false;
+}
+
 TEST(FinplanCommands, EveryCalculatorAgreesWithItsScreenAndPrinter) {
     std::map<std::string, int> compared;
     for (const Case& c : cases()) {
@@ -359,6 +370,11 @@ TEST(FinplanCommands, EveryCalculatorAgreesWithItsScreenAndPrinter) {
         const Cli text = finplanCli(args);
         args.push_back("--csv");
         const Cli csv = finplanCli(args);
+        if (termNotAboveZero(c.args)) {
+            EXPECT_EQ(text.status, 2);
+            EXPECT_NE(text.err.find("is a term: it must be more than 0"), std::string::npos) << text.err;
+            continue;
+        }
 
         auto screen = std::make_unique<ScreenRun>();
         screen->run(c.keys, c.calculator->screen);
@@ -559,8 +575,9 @@ TEST_F(FinplanNetWorthCommand, FilesAreReadByTheLoadDialogsReader) {
     }
 }
 
-// A figure on the command line is what the entry field returns for the same keys.
-TEST(FinplanFigures, TheCommandLineReadsAFigureAsTheEntryFieldDoes) {
+// A plain figure on the command line is what the entry field returns for the same keys;
+// anything else the field might take (".5", "-", "3.") is a usage error.
+TEST(FinplanFigures, TheCommandLineReadsAPlainFigureAsTheEntryFieldDoes) {
     const std::vector<std::string> texts = {"12.5", "0",  ".5", "1.2.3", "-4",  "4-",  "-",   "--4", "-.5",
                                             "-0",   "1e5", " 5", "+5",   "",    "3.", "007", "16777217",
                                             std::string(39, '9'), "-340282356779733661637539395458142568448"};
@@ -568,7 +585,7 @@ TEST(FinplanFigures, TheCommandLineReadsAFigureAsTheEntryFieldDoes) {
         SCOPED_TRACE("\"" + text + "\"");
         const std::optional<float> typedFigure = testing_support::entryFieldFigure<FinplanState>(text);
         const Cli cli = finplanCli({"savings", "--start", text, "--annual", "0", "--rate", "0", "--years", "1"});
-        if (typedFigure) {
+        if (typedFigure && screenkit::isPlainFigureText(text, true)) {
             EXPECT_EQ(cli.status, 0) << cli.err;
             const auto figure = screenkit::figureFromText(text, finplan::finplanDialect().entryTakesMinus);
             ASSERT_TRUE(figure);
@@ -594,7 +611,7 @@ TEST_F(FinplanNetWorthCommand, StatusesAndMessagesNameWhatWentWrong) {
         std::string outStart = "";
     };
     const std::string savingsUsage =
-        "; usage: finplan savings --start A --annual B --rate R --years N [--inflation F] [--csv]\n";
+        "; usage: finplan savings --start A --annual B --rate R --years N [--inflation F] [--csv | --json]\n";
     const std::vector<Case> cases = {
         {{"networth", "NOPE.BAL"}, 1, "finplan: NOPE.BAL: no such file\n"},
         {{"networth", "FOLDER.BAL"}, 1, "finplan: FOLDER.BAL: cannot be read\n"},
@@ -605,37 +622,37 @@ TEST_F(FinplanNetWorthCommand, StatusesAndMessagesNameWhatWentWrong) {
          "finplan: DEBTS.BAL: arithmetic error (overflow) at liability 2 \"Card\"\n"},
         // The load dialog's matching of names: any letter case, the extension optional.
         {{"networth", "good"}, 0, "", "                           STATEMENT OF NET WORTH\n"},
-        {{"networth"}, 2, "finplan networth: FILE.BAL missing; usage: finplan networth FILE.BAL [--csv]\n"},
+        {{"networth"}, 2, "finplan networth: FILE.BAL missing; usage: finplan networth FILE.BAL [--csv | --json]\n"},
         {{"savings", "--start", "1000", "--annual", "0", "--rate", "5"}, 2, "finplan savings: --years N missing" +
                                                                               savingsUsage},
         {{"savings", "--start", "1,000", "--annual", "0", "--rate", "5", "--years", "3"}, 2,
-         "finplan savings: --start \"1,000\" is not a figure the entry field takes (digits and a point, a minus sign "
+         "finplan savings: --start \"1,000\" is not a figure (digits, at most one point between digits, a minus sign "
          "first, at most about 3.4E+38)" + savingsUsage},
         {{"savings", "--start", "1", "--annual", "0", "--rate", "5", "--years", "3", "--american"}, 2,
          "finplan savings: unknown option --american" + savingsUsage},
         {{"savings", "--start", "1", "--annual", "1", "--rate", "0", "--years", "20000000"}, 1,
          "finplan: arithmetic error (overflow) at year 16777216, one past the last a table counts\n"},
         {{"savings", "--start", "3e38", "--annual", "0", "--rate", "5", "--years", "3"}, 2,
-         "finplan savings: --start \"3e38\" is not a figure the entry field takes (digits and a point, a minus sign "
+         "finplan savings: --start \"3e38\" is not a figure (digits, at most one point between digits, a minus sign "
          "first, at most about 3.4E+38)" + savingsUsage},
         {{"capital", "--capital", "100000", "--years", "10", "--rate", "0"}, 2,
          "finplan capital: there must be numbers other than 0 in --capital, --years and --rate; usage: finplan "
-         "capital --capital C --years N --rate R [--csv]\n"},
+         "capital --capital C --years N --rate R [--csv | --json]\n"},
         {{"capital", "--capital", "100000", "--years", "10", "--rate", "-100"}, 1,
          "finplan: arithmetic error (division by zero) at year 1\n"},
         {{"loan", "--principal", "0", "--rate", "12", "--months", "36"}, 2,
          "finplan loan: there must be numbers other than 0 in --principal, --rate and --months; usage: finplan loan "
-         "--principal P --rate R --months N [--csv]\n"},
+         "--principal P --rate R --months N [--csv | --json]\n"},
         {{"mortgage", "--principal", "100000", "--rate", "10", "--years", "2000000"}, 1,
          "finplan: arithmetic error (overflow) at month 16777216, one past the last a table counts\n"},
         {{"mortgage", "--principal", "100000", "--rate", "-300", "--years", "25"}, 1,
          "finplan: arithmetic error (negative base under a real power) at the payment, before month 1\n"},
         {{"compare-mortgages", "--principal", "1", "--rate", "1", "--years", "1", "--vary", "term", "--step", "1"}, 2,
          "finplan compare-mortgages: --vary \"term\" is none of amount, rate and years; usage: finplan "
-         "compare-mortgages --principal P --rate R --years N --vary amount|rate|years --step S [--csv]\n"},
+         "compare-mortgages --principal P --rate R --years N --vary amount|rate|years --step S [--csv | --json]\n"},
         {{"growth", "--cost", "-1000", "--value", "2000", "--years", "5"}, 1,
          "finplan: arithmetic error (negative base under a real power) at the result line\n"},
-        {{"growth", "--help"}, 0, "", "Usage: finplan growth --cost C --value V --years N [--csv]\n"},
+        {{"growth", "--help"}, 0, "", "Usage: finplan growth --cost C --value V --years N [--csv | --json]\n"},
         {{"--help"}, 0, "", "Usage: finplan [--help | --version]\n       finplan COMMAND ARGUMENTS...\n"},
         {{"bogus"}, 2,
          "finplan: unknown command \"bogus\"; usage: finplan [--help | --version | COMMAND ...], COMMAND one of "
@@ -671,8 +688,8 @@ TEST(FinplanCommands, ALongTableIsWrittenInPiecesThatMakeTheWhole) {
     EXPECT_GT(pieces, 5000u);
     const auto csv = testing_support::parseStrictCsv(streamed);
     ASSERT_TRUE(csv.ok()) << csv.error;
-    ASSERT_EQ(csv.records.size(), 5002u);
-    EXPECT_EQ(csv.records[5000], (std::vector<std::string>{"year", "5000", "1.00", "0.00", "5000.00"}));
-    EXPECT_EQ(csv.records[5001], (std::vector<std::string>{"total", "", "5000.00", "0.00", "5000.00"}));
+    ASSERT_EQ(csv.records.size(), 5007u);
+    EXPECT_EQ(csv.records[5005], (std::vector<std::string>{"year", "5000", "1.00", "0.00", "5000.00", "", ""}));
+    EXPECT_EQ(csv.records[5006], (std::vector<std::string>{"total", "", "5000.00", "0.00", "5000.00", "", ""}));
     EXPECT_EQ(finplanCli(args).out, streamed);
 }

@@ -136,17 +136,6 @@ TEST_F(NetWorthDialogs, SaveThenLoadThroughTheDialogs) {
     EXPECT_EQ(state->currentFileName, "FAMILY");
 }
 
-TEST_F(NetWorthDialogs, EmptyFileReturnsToTheMenuWithTheOldData) {
-    state->sheet = exampleSheet();
-    state->currentFileName = "OLD";
-    state->menuChoice = 1;
-    writeBytes("EMPTY.BAL", "");
-    t.backend.type("empty\r");
-    EXPECT_NO_THROW(finplan::loadNetWorthDialog(*state));
-    EXPECT_EQ(state->sheet, exampleSheet());
-    EXPECT_EQ(state->currentFileName, "OLD");
-}
-
 TEST_F(NetWorthDialogs, TruncatedFileTakesTheLoadErrorPathAndKeepsTheSheet) {
     state->sheet = exampleSheet();
     state->menuChoice = 1;
@@ -160,16 +149,38 @@ TEST_F(NetWorthDialogs, TruncatedFileTakesTheLoadErrorPathAndKeepsTheSheet) {
     EXPECT_TRUE(messageShown) << t.dump();
 }
 
-TEST_F(NetWorthDialogs, EmptyFileSaysNothingWasLoaded) {
-    state->sheet = exampleSheet();
-    state->menuChoice = 1;
+// An empty file changes nothing: not the sheet, not the name it was loaded from, which
+// a file with data does change.
+TEST_F(NetWorthDialogs, AnEmptyFileSaysNothingWasLoadedAndChangesNothing) {
     writeBytes("EMPTY.BAL", "");
-    t.backend.type("empty\r");
-    ASSERT_NO_THROW(finplan::loadNetWorthDialog(*state));
-    EXPECT_EQ(trimRight(t.row(25)), std::string(17, ' ') + " The data file is empty: nothing was loaded.") << t.dump();
-    EXPECT_EQ(testing_support::colorsAt(t.console, 25, 19), (testing_support::Colors{3, 4}));
-    EXPECT_GE(t.backend.pausedMs, 1000);
-    EXPECT_EQ(state->sheet, exampleSheet());
+    writeBytes("FAMILY.BAL", ExampleFile);
+    struct Case {
+        const char* typed;
+        bool empty;
+    };
+    const Case cases[] = {{"family\r", false}, {"empty\r", true}};
+    const std::string emptyMessage = std::string(17, ' ') + " The data file is empty: nothing was loaded.";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        state = std::make_unique<FinplanState>(t.console);
+        state->sheet = c.empty ? exampleSheet() : NetWorthSheet{};
+        state->currentFileName = "OLD";
+        state->menuChoice = 1;
+        t.console.clearScreen();
+        const long pausedBefore = t.backend.pausedMs;
+        t.backend.type(c.typed);
+        ASSERT_NO_THROW(finplan::loadNetWorthDialog(*state));
+        EXPECT_EQ(state->sheet, exampleSheet());
+        if (!c.empty) {
+            EXPECT_EQ(state->currentFileName, "FAMILY");
+            EXPECT_NE(trimRight(t.row(25)), emptyMessage);
+            continue;
+        }
+        EXPECT_EQ(trimRight(t.row(25)), emptyMessage) << t.dump();
+        EXPECT_EQ(testing_support::colorsAt(t.console, 25, 19), (testing_support::Colors{3, 4}));
+        EXPECT_GE(t.backend.pausedMs - pausedBefore, 1000);
+        EXPECT_EQ(state->currentFileName, "OLD");
+    }
 }
 
 TEST_F(NetWorthDialogs, SavingOverAStatementChangedOnDiskAsksFirst) {

@@ -16,14 +16,15 @@
 #include <string>
 #include <vector>
 
-#include "fundbook/current_value_report.h"
+#include "calc/portfolio_builder.h"
 #include "fundbook/calc/holdings.h"
 #include "fundbook/calc/portfolio_file.h"
+#include "fundbook/current_value_report.h"
 #include "fundbook/transactions_report.h"
-#include "calc/portfolio_builder.h"
+#include "screenkit/screens/number_field.h"
 #include "screenkit/text/cp437.h"
 #include "screenkit/text/csv.h"
-#include "screenkit/screens/number_field.h"
+#include "screenkit/text/number_text.h"
 #include "support/command_run.h"
 #include "support/page_recorder.h"
 #include "support/scripted.h"
@@ -292,15 +293,24 @@ TEST_F(FundbookCommands, CurrentValueOnTheCommandLineAgreesWithTheScreenAndThePr
     EXPECT_GE(compared, 40);
 }
 
-TEST_F(FundbookCommands, ExportGivesEveryRecordWithItsFundsName) {
-    writePortfolio("WORKED.FLD", *report_tests::workedPortfolio());
+TEST_F(FundbookCommands, ExportGivesEveryFundAndRecordWithEveryFigureWhole) {
+    auto portfolio = report_tests::workedPortfolio();
+    portfolio->fundCount = 3;
+    portfolio->fund(3) = {"Gamma, Ltd.", " 3"};
+    portfolio->record(1).bookCost = 500.0004f;
+    portfolio->record(2).shares = 50.12345f;
+    writePortfolio("WORKED.FLD", *portfolio);
     const CommandRun cli = runCommand(fundbookCommandLine(), {"export", "WORKED.FLD"});
     EXPECT_EQ(cli.status, 0) << cli.err;
     EXPECT_EQ(cli.out,
-              "record,fund_number,fund,type,date,price,shares,fees,cash_dividends,book_cost\r\n"
-              "1,1,Alpha Growth,B,92 01 15,10.0000,100.0000,0.00,0.00,1000.00\r\n"
-              "2,2,Beta Income,B,92 02 01,20.0000,50.0000,0.00,0.00,1000.00\r\n"
-              "3,2,Beta Income,S,92 06 30,30.0000,-50.0000,0.00,0.00,-1500.00\r\n");
+              "row,number,fund,type,date,price,shares,fees,cash_dividends,book_cost\r\n"
+              "all_records,31,All Records,,,,,,,\r\n"
+              "fund,1,Alpha Growth,,,,,,,\r\n"
+              "fund,2,Beta Income,,,,,,,\r\n"
+              "fund,3,\"Gamma, Ltd.\",,,,,,,\r\n"
+              "record,1,Alpha Growth,B,92 01 15,10,100,0,0,500.0004\r\n"
+              "record,2,Beta Income,B,92 02 01,20,50.12345,0,0,1000\r\n"
+              "record,2,Beta Income,S,92 06 30,30,-50,0,0,-1500\r\n");
     EXPECT_EQ(runCommand(fundbookCommandLine(), {"export", "WORKED.FLD", "--csv"}).out, cli.out);
 }
 
@@ -342,8 +352,9 @@ TEST_F(FundbookCommands, FilesAreReadByTheLoadDialogsReader) {
     }
 }
 
-// A figure on the command line is what the entry field returns for the same keys.
-TEST(FundbookFigures, TheCommandLineReadsAFigureAsTheEntryFieldDoes) {
+// A plain figure on the command line is what the entry field returns for the same keys;
+// anything else the field might take (".5", "1.2.3") is a usage error.
+TEST(FundbookFigures, TheCommandLineReadsAPlainFigureAsTheEntryFieldDoes) {
     const std::vector<std::string> texts = {"12.5",  "0",      ".5",        "1.2.3", "007",      "3.",
                                             ".",     "0.1",    "16777217",  "123456789.987654321",
                                             "-4",    "4-",     "1e5",       " 5",    "+5",       "",
@@ -353,7 +364,7 @@ TEST(FundbookFigures, TheCommandLineReadsAFigureAsTheEntryFieldDoes) {
         const std::optional<float> typed = testing_support::entryFieldFigure<fundbook::FundbookState>(text);
         const CommandRun cli =
             runCommand(fundbookCommandLine(), {"transactions", "NONE.FLD", "--fund", "A", "--price", text});
-        if (typed) {
+        if (typed && screenkit::isPlainFigureText(text, false)) {
             // Past the figure, the file is what fails.
             EXPECT_EQ(cli.status, 1) << cli.err;
             const auto figure = screenkit::figureFromText(text, false);
@@ -378,6 +389,19 @@ TEST_F(FundbookCommands, FailuresNameTheFileTheFundOrTheRowAndExitOne) {
     writeBytes("WORDS.CSV", "fund,price\nAlpha Growth,12\nBeta Income,twelve\n");
     writeBytes("BROKEN.CSV", "Alpha Growth,12\n\"Beta Income\"x,25\n");
     writeBytes("SOLD.CSV", "Sold,10\n");
+    writeBytes("TWICE.CSV", "Alpha Growth,12\nBeta Income,25\nAlpha Growth,13\n");
+    // Figures a float holds whose sums, quotients or percents it does not: each fault is
+    // named by the step it happened in.
+    writePortfolio("TOTALS.FLD", *report_tests::portfolioOf({"Big"}, {{1, "B", "92 01 01", 1, 1, 0, 0, 3e38f},
+                                                                       {1, "B", "92 01 02", 1, 1, 0, 0, 3e38f}}));
+    writePortfolio("AVERAGE.FLD", *report_tests::portfolioOf({"Big"}, {{1, "B", "92 01 01", 1, 0.5f, 0, 0, 3e38f}}));
+    writePortfolio("SHARES.FLD", *report_tests::portfolioOf({"Many"}, {{1, "B", "92 01 01", 1, 3e38f, 0, 0, 1},
+                                                                        {1, "B", "92 01 02", 1, 3e38f, 0, 0, 1}}));
+    writePortfolio("FUNDS.FLD", *report_tests::portfolioOf({"Many", "More"}, {{1, "B", "92 01 01", 1, 2e38f, 0, 0, 1e37f},
+                                                                               {2, "B", "92 01 02", 1, 2e38f, 0, 0, 1e37f}}));
+    writePortfolio("PERCENT.FLD", *report_tests::portfolioOf({"Free", "Paid"}, {{1, "B", "92 01 01", 1, 2e38f, 0, 0, 0},
+                                                                                 {2, "B", "92 01 02", 1, 1, 0, 0, 1}}));
+    writeBytes("ONES.CSV", "Big,1\nMany,1\nMore,1\nFree,1\nPaid,1\n");
     // Larger than the largest portfolio: refused unread, as by the load dialog.
     writeBytes("HUGE.FLD", "");
     std::filesystem::resize_file("HUGE.FLD", fundbook::LargestPortfolioFile + 1);
@@ -391,7 +415,9 @@ TEST_F(FundbookCommands, FailuresNameTheFileTheFundOrTheRowAndExitOne) {
         {{"transactions", "NOPE.FLD"}, 1, "fundbook: NOPE.FLD: no such file\n"},
         {{"transactions", "FOLDER.FLD"}, 1, "fundbook: FOLDER.FLD: cannot be read\n"},
         {{"export", "HUGE.FLD"}, 1, "fundbook: HUGE.FLD: larger than such a file can be\n"},
-        {{"transactions", "WORKED.FLD", "--fund", "Gamma"}, 1, "fundbook: WORKED.FLD: no fund named \"Gamma\"\n"},
+        {{"transactions", "WORKED.FLD", "--fund", "Gamma"}, 1,
+         "fundbook: WORKED.FLD: no fund numbered or named \"Gamma\"\n"},
+        {{"transactions", "WORKED.FLD", "--fund", "3"}, 1, "fundbook: WORKED.FLD: no fund numbered or named \"3\"\n"},
         {{"value", "WORKED.FLD", "--prices", "ONE.CSV"}, 1,
          "fundbook: ONE.CSV: no price for fund 2 \"Beta Income\"\n"},
         {{"value", "WORKED.FLD", "--prices", "WORDS.CSV"}, 1,
@@ -403,6 +429,20 @@ TEST_F(FundbookCommands, FailuresNameTheFileTheFundOrTheRowAndExitOne) {
          "fundbook: DIVIDEND.FLD: arithmetic error (division by zero) at the value row (price 12)\n"},
         {{"value", "SOLD.FLD", "--prices", "SOLD.CSV"}, 1,
          "fundbook: SOLD.FLD: arithmetic error (division by zero) at fund 1 \"Sold\", its value, gain or percent\n"},
+        {{"value", "WORKED.FLD", "--prices", "TWICE.CSV"}, 1,
+         "fundbook: TWICE.CSV: line 3: fund \"Alpha Growth\" priced twice\n"},
+        {{"transactions", "TOTALS.FLD"}, 1,
+         "fundbook: TOTALS.FLD: arithmetic error (overflow) at record 2 (92 01 02, fund 1 \"Big\"), adding it to the "
+         "totals\n"},
+        {{"transactions", "AVERAGE.FLD"}, 1,
+         "fundbook: AVERAGE.FLD: arithmetic error (overflow) at the totals row (the average book cost per share)\n"},
+        {{"value", "SHARES.FLD", "--prices", "ONES.CSV"}, 1,
+         "fundbook: SHARES.FLD: arithmetic error (overflow) at fund 1 \"Many\", adding record 2 (92 01 02, fund 1 "
+         "\"Many\")\n"},
+        {{"value", "FUNDS.FLD", "--prices", "ONES.CSV"}, 1,
+         "fundbook: FUNDS.FLD: arithmetic error (overflow) at fund 2 \"More\", adding it to the totals\n"},
+        {{"value", "PERCENT.FLD", "--prices", "ONES.CSV"}, 1,
+         "fundbook: PERCENT.FLD: arithmetic error (overflow) at the totals row (the portfolio's percent)\n"},
         // As on the screen: nothing to report, and a price of 0 values nothing.
         {{"transactions", "EMPTY.FLD"}, 0, "", "No Records in File.\n"},
         {{"value", "EMPTY.FLD", "--prices", "NONE.CSV", "--csv"}, 0, "",
@@ -412,11 +452,12 @@ TEST_F(FundbookCommands, FailuresNameTheFileTheFundOrTheRowAndExitOne) {
         {{"value", "worked", "--prices", "BOTH.CSV", "--csv"}, 0, ""},
         {{"transactions", "WORKED.FLD", "--price", "12"}, 2,
          "fundbook transactions: --price values one fund: name it with --fund; usage: fundbook transactions "
-         "FILE.FLD [--fund NAME] [--price P] [--csv]\n"},
+         "FILE.FLD [--fund FUND] [--price P] [--csv | --json]\n"},
         {{"value", "WORKED.FLD"}, 2,
-         "fundbook value: --prices PRICES.CSV missing; usage: fundbook value FILE.FLD --prices PRICES.CSV [--csv]\n"},
+         "fundbook value: --prices PRICES.CSV missing; usage: fundbook value FILE.FLD --prices PRICES.CSV "
+         "[--fund FUND] [--csv | --json]\n"},
         {{"export", "WORKED.FLD", "--fund", "Alpha"}, 2,
-         "fundbook export: unknown option --fund; usage: fundbook export FILE.FLD\n"},
+         "fundbook export: unknown option --fund; usage: fundbook export FILE.FLD [--json]\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args[0] + " " + c.args[1]);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,8 +16,10 @@
 #include <string>
 
 #include "fundbook/calc/portfolio_file.h"
+#include "fundbook/commands.h"
 #include "screenkit/screens/file_dialogs.h"
 #include "screenkit/text/pictures.h"
+#include "support/command_run.h"
 #include "support/scripted.h"
 #include "support/temp_folder.h"
 
@@ -156,20 +159,6 @@ TEST_F(FileDialogs, LoadThatFailsPartWayLeavesThePortfolioAsItWas) {
     EXPECT_EQ(state->portfolio.recordCount, 0);
     EXPECT_EQ(state->portfolio.fund(1).name, "Growth Fund A");
     EXPECT_EQ(state->currentFileName, "OLD");
-}
-
-TEST_F(FileDialogs, LoadOfAFileWithNoDataChangesNothingAndReturns) {
-    givePortfolioOneFund();
-    state->currentFileName = "OLD";
-    writeBytes("EMPTY.FLD", "");
-    writeBytes("EOF.FLD", "\x1a" + ExampleFile);
-    for (const char* name : {"empty\r", "eof\r"}) {
-        EXPECT_NO_THROW(load(name)) << name;
-        EXPECT_EQ(state->portfolio.funds(), 1);
-        EXPECT_EQ(state->portfolio.fund(1).name, "Growth Fund A");
-        EXPECT_EQ(state->portfolio.recordsHeld(), 0);
-        EXPECT_EQ(state->currentFileName, "OLD");
-    }
 }
 
 TEST_F(FileDialogs, SaveWithoutFilesAsksForANameAndCreatesTheUpperCaseFile) {
@@ -347,6 +336,12 @@ TEST_F(FileDialogs, SavingOverAFileChangedOnDiskAsksFirst) {
     };
     const Case cases[] = {
         {"another copy saved it", [] { ASSERT_TRUE(screenkit::replaceFile("SMITH.FLD", OtherFile)); }},
+        {"the command line added a record",
+         [] {
+             const auto added = testing_support::runCommand(
+                 fundbook::fundbookCommandLine(), {"add", "SMITH.FLD", "--fund", "1", "--type", "F", "--fees", "5"});
+             ASSERT_EQ(added.status, 0) << added.err;
+         }},
         {"rewritten in place, same size, new time",
          [] {
              struct stat before {};
@@ -479,24 +474,41 @@ TEST_F(FileDialogs, TheLargestPortfolioTheProgramCanHoldFitsTheBound) {
     EXPECT_EQ(reloaded->portfolio, p);
 }
 
-TEST_F(FileDialogs, AnEmptyFileSaysNothingWasLoaded) {
+// A file with no data changes nothing: not the portfolio, not the name it was loaded
+// from, which a file with data does change.
+TEST_F(FileDialogs, AFileWithNoDataSaysSoAndChangesNothing) {
     writeBytes("EMPTY.FLD", "");
     writeBytes("EOF.FLD", "\x1a" + ExampleFile);
-    state->portfolio.fundCount = 1;
-    state->portfolio.fund(1) = {"Mine", " 1"};
-    const auto before = std::make_unique<Portfolio>(state->portfolio);
-    for (const char* name : {"empty\r", "eof\r"}) {
+    writeBytes("EXAMPLE.FLD", ExampleFile);
+    struct Case {
+        const char* typed;
+        bool empty;
+    };
+    const Case cases[] = {{"example\r", false}, {"empty\r", true}, {"eof\r", true}};
+    const std::string emptyMessage =
+        std::string(9, ' ') + std::string(8, ' ') + " The data file is empty: nothing was loaded. " + std::string(18, ' ');
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        state = std::make_unique<FundbookState>(t.console);
+        state->portfolio.fundCount = 1;
+        state->portfolio.fund(1) = {"Mine", " 1"};
+        state->currentFileName = "OLD";
+        const auto before = std::make_unique<Portfolio>(state->portfolio);
         t.console.clearScreen();
         const long pausedBefore = t.backend.pausedMs;
-        ASSERT_NO_THROW(load(name)) << name;
-        EXPECT_EQ(t.row(25), std::string(9, ' ') + std::string(8, ' ') + " The data file is empty: nothing was loaded. " +
-                                 std::string(18, ' '))
-            << t.dump();
+        ASSERT_NO_THROW(load(c.typed));
+        if (!c.empty) {
+            EXPECT_EQ(state->currentFileName, "EXAMPLE");
+            EXPECT_EQ(state->portfolio.recordsHeld(), 2);
+            EXPECT_NE(t.row(25), emptyMessage);
+            continue;
+        }
+        EXPECT_EQ(t.row(25), emptyMessage) << t.dump();
         EXPECT_EQ(testing_support::colorsAt(t.console, 25, 18), (testing_support::Colors{3, 4}));
         EXPECT_EQ(testing_support::colorsAt(t.console, 25, 62), (testing_support::Colors{3, 4}));
         EXPECT_GE(t.backend.pausedMs - pausedBefore, 1000) << "shown long enough to read";
         EXPECT_EQ(state->portfolio, *before);
-        EXPECT_EQ(state->currentFileName, "");
+        EXPECT_EQ(state->currentFileName, "OLD");
     }
 }
 
@@ -523,4 +535,109 @@ TEST_F(FileDialogs, AFailedSaveLeavesNoTemporaryFileWhileItsMessageWaits) {
     ASSERT_FALSE(backend.seen.empty());
     EXPECT_EQ(backend.seen.back(), std::set<std::string>{"SMITH.FLD"}) << "at the invalid-name message";
     EXPECT_EQ(readBytes("SMITH.FLD"), ExampleFile);
+}
+
+// Saves that must not go ahead say why on a row of their own, then end as every failed
+// save does; the file stays as it was.
+TEST_F(FileDialogs, ASaveThatMayNotReplaceTheFileSaysWhy) {
+    struct Case {
+        const char* what;
+        std::function<int()> prepare;  // returns a descriptor to close afterwards, or -1
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"a read-only file",
+         [] {
+             ::chmod("SMITH.FLD", 0444);
+             return -1;
+         },
+         "  The file is read-only: it was not replaced."},
+        {"another save holding the folder",
+         [] {
+             const int fd = ::open(".", O_RDONLY | O_DIRECTORY);
+             ::flock(fd, LOCK_EX);
+             return fd;
+         },
+         "  Another program is saving this file: nothing saved, try again."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeBytes("SMITH.FLD", ExampleFile);
+        load("smith\r");
+        state->portfolio.fund(1).name = "Mine";
+        const int held = c.prepare();
+        t.backend.pausedMs = 0;
+        EXPECT_THROW(resave("y\r"), ReturnToMainMenu);
+        if (held >= 0) ::close(held);
+        const int row = rowHolding(c.reason);
+        EXPECT_NE(row, 0) << t.dump();
+        EXPECT_EQ(trimRight(t.row(row)), c.reason) << t.dump();
+        EXPECT_NE(rowHolding("Not a valid file name. <ENTER> ?"), 0) << t.dump();
+        EXPECT_EQ(rowHolding("Saving Data File to Disk"), 0) << t.dump();
+        EXPECT_EQ(readBytes("SMITH.FLD"), ExampleFile);
+        EXPECT_EQ(filesHere(), std::set<std::string>{"SMITH.FLD"});
+        EXPECT_EQ(state->portfolio.fund(1).name, "Mine") << "the data stay in memory for another try";
+        if (held >= 0) {
+            EXPECT_GE(t.backend.pausedMs, 3000) << "the other save was given a moment to finish";
+        }
+        ::chmod("SMITH.FLD", 0644);
+    }
+}
+
+TEST_F(FileDialogs, AFileWithOtherHardLinksIsReplacedOnlyWhenTheUserSaysSo) {
+    const std::string question = "  File has other hard links: replace it and break them Y)es or <ENTER>";
+    writeBytes("SMITH.FLD", ExampleFile);
+    fs::create_hard_link("SMITH.FLD", "BACKUP.FLD");
+    load("smith\r");
+    state->portfolio.fund(1).name = "Mine";
+
+    ASSERT_NO_THROW(resave("yn"));
+    EXPECT_EQ(trimRight(t.row(17)), question + " :  No") << t.dump();
+    EXPECT_EQ(rowHolding("Saving Data File to Disk"), 0);
+    EXPECT_EQ(fs::hard_link_count("SMITH.FLD"), 2u);
+
+    ASSERT_NO_THROW(resave("yy"));
+    EXPECT_EQ(trimRight(t.row(17)), question) << t.dump();
+    EXPECT_NE(readBytes("SMITH.FLD").find("\"Mine\""), std::string::npos);
+    EXPECT_EQ(readBytes("BACKUP.FLD"), ExampleFile);
+    EXPECT_EQ(fs::hard_link_count("SMITH.FLD"), 1u);
+}
+
+TEST_F(FileDialogs, ASaveSweepsTheTemporariesOfSavesThatDiedBeforeTheirRename) {
+    writeBytes("SMITH.FLD", ExampleFile);
+    writeBytes("SMITH.FLD.deadSave.tmp", "2,1,\"All");
+    load("smith\r");
+    resave("y");
+    EXPECT_EQ(filesHere(), std::set<std::string>{"SMITH.FLD"});
+}
+
+// The folder is held only while the save needs it: through the question about a file
+// changed on disk, never while a failed save's message waits for its key.
+TEST_F(FileDialogs, TheFolderIsHeldForTheQuestionButNotForTheMessage) {
+    struct WatchingBackend : screenkit::ScriptedBackend {
+        std::vector<bool> folderFree;
+        std::string readKey(int timeoutMs) override {
+            const int fd = ::open(".", O_RDONLY | O_DIRECTORY);
+            folderFree.push_back(::flock(fd, LOCK_EX | LOCK_NB) == 0);
+            ::close(fd);
+            return ScriptedBackend::readKey(timeoutMs);
+        }
+    } backend;
+    screenkit::Console console(backend);
+    auto watched = std::make_unique<FundbookState>(console);
+    watched->menuChoice = 6;
+    writeBytes("SMITH.FLD", ExampleFile);
+    watched->knownDataFile = screenkit::KnownDataFile{screenkit::sameDataFile("SMITH.FLD"), {}};
+    ::chmod("SMITH.FLD", 0444);
+    backend.type("smith\r\r");
+    EXPECT_THROW(fundbook::savePortfolioFile(*watched), ReturnToMainMenu);
+    EXPECT_EQ(backend.folderFree, (std::vector<bool>{true, true, true, true, true, true, true}))
+        << "free at every key, the read-only message's included";
+
+    ::chmod("SMITH.FLD", 0644);
+    backend.folderFree.clear();
+    backend.type("smith\rn");
+    fundbook::savePortfolioFile(*watched);
+    ASSERT_FALSE(backend.folderFree.empty());
+    EXPECT_FALSE(backend.folderFree.back()) << "held while the changed-on-disk question waits";
 }

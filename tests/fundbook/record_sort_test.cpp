@@ -53,6 +53,11 @@ TEST(RecordSort, PutsRecordsInTheOrderTheShellSortLeaves) {
         {"already sorted, equal dates kept", {"1", "2", "2", "2", "3"}, {1, 2, 3, 4, 5}},
         {"one record", {"x"}, {1}},
         {"reversed", {"9", "8", "7", "6", "5", "4", "3", "2", "1"}, {9, 8, 7, 6, 5, 4, 3, 2, 1}},
+        // Two-digit years: 69 to 99 are the 1900s, 00 to 68 the 2000s.
+        {"across 2000", {"99 12 31", "01 03 15", "98 06 30"}, {3, 1, 2}},
+        {"the edges of the centuries", {"00 01 01", "68 12 31", "69 01 01", "99 12 31"}, {3, 4, 1, 2}},
+        {"within the 2000s as text", {"05 01 01", "00 06 30", "050101"}, {2, 1, 3}},
+        {"a date without a two-digit year keeps its text", {"01 01 01", "9 1 1", "99 01 01"}, {3, 1, 2}},
     };
     for (const Case& c : cases) {
         Portfolio p;
@@ -100,4 +105,12 @@ TEST(RecordSort, SortShowsItsWorkingMessageAndFlashesDone) {
     EXPECT_EQ(trimRight(t.row(5)), std::string(24, ' ') + "Please wait, sorting data file.");
     EXPECT_NE(t.row(25).find(" Instruction carried out. "), std::string::npos);
     EXPECT_EQ(state.portfolio.record(1).dateText, "92 02 02");
+}
+
+TEST(RecordSort, MenuSortPutsTheNineteenNinetiesBeforeTwoThousand) {
+    ScriptedConsole t;
+    FundbookState state(t.console);
+    fill(state.portfolio, {"01 03 15", "99 12 31", "00 01 01", "98 06 30"});
+    fundbook::sortRecords(state);
+    EXPECT_EQ(order(state.portfolio), (std::vector<int>{4, 2, 3, 1}));
 }

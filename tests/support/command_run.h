@@ -21,9 +21,16 @@ struct CommandRun {
     std::string err;
 };
 
-CommandRun runCommand(const screenkit::CommandLineProgram& program, const std::vector<std::string>& args);
+// `standardInput` is what the command reads for a file named "-".
+CommandRun runCommand(const screenkit::CommandLineProgram& program, const std::vector<std::string>& args,
+                      const std::string& standardInput = "");
 
-// Every decimal figure of a screen line, without "$" and thousands separators.
+// The lines of the program's --help and of every command's --help wider than 80
+// columns (all ASCII), each after the command it came from.
+std::vector<std::string> helpLinesPastEightyColumns(const screenkit::CommandLineProgram& program);
+
+// Every decimal figure of a screen line, without "$" and thousands separators, and
+// without the sign of one that rounds to zero ("-0.00"), as the CSV writes them.
 std::vector<std::string> figuresIn(const std::string& line);
 
 // A number from 0 up to `below`, not including it.

@@ -2,8 +2,6 @@
 
 namespace testing_support {
 
-namespace {
-
 bool validUtf8(std::string_view bytes) {
     std::size_t i = 0;
     while (i < bytes.size()) {
@@ -20,8 +18,6 @@ bool validUtf8(std::string_view bytes) {
     }
     return true;
 }
-
-}  // namespace
 
 StrictCsv parseStrictCsv(std::string_view bytes) {
     StrictCsv csv;

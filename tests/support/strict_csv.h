@@ -18,4 +18,7 @@ struct StrictCsv {
 
 StrictCsv parseStrictCsv(std::string_view bytes);
 
+// Well-formed UTF-8: shortest forms, no surrogates' lead bytes beyond F4.
+bool validUtf8(std::string_view bytes);
+
 }  // namespace testing_support

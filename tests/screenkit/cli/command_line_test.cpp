@@ -5,6 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "finplan/commands.h"
+#include "fundbook/commands.h"
+#include "support/command_run.h"
+
 using screenkit::CommandArguments;
 using screenkit::CommandLineProgram;
 using screenkit::CsvOutput;
@@ -17,7 +21,7 @@ std::string echo(const CommandArguments& args) {
     for (const std::string& operand : args.operands) line += operand + "|";
     for (const auto& [name, value] : args.values) line += name + "=" + value + "|";
     for (const std::string& name : args.switches) line += name + "|";
-    return line + (args.csv ? "csv" : "text") + "\n";
+    return line + (args.json ? "json" : args.csv ? "csv" : "text") + "\n";
 }
 
 CommandLineProgram toy() {
@@ -55,17 +59,18 @@ TEST(CommandLine, HelpForTheProgramAndEachCommandGoesToStandardOutput) {
     const Outcome program = run({"--help"});
     EXPECT_EQ(program.status, 0);
     EXPECT_TRUE(program.out.starts_with("Usage: toy [--help | --version]\n       toy COMMAND ARGUMENTS...\n"));
-    EXPECT_NE(program.out.find("  toy sum FILE --rate R [--label TEXT] [--loud] [--csv]\n      Adds.\n"),
+    EXPECT_NE(program.out.find("  toy sum FILE --rate R [--label TEXT] [--loud] [--csv | --json]\n      Adds.\n"),
               std::string::npos);
-    EXPECT_NE(program.out.find("  toy dump\n      Dumps.\n"), std::string::npos);
+    EXPECT_NE(program.out.find("  toy dump [--json]\n      Dumps.\n"), std::string::npos);
     EXPECT_EQ(program.err, "");
 
-    // Asked for anywhere after the command, even with the arguments wrong.
-    const Outcome sum = run({"sum", "--rate", "--help"});
+    // Asked for where an option can stand after the command, even with the arguments wrong.
+    const Outcome sum = run({"sum", "--colour", "--help"});
     EXPECT_EQ(sum.status, 0);
-    EXPECT_TRUE(sum.out.starts_with("Usage: toy sum FILE --rate R [--label TEXT] [--loud] [--csv]\nAdds.\n"
+    EXPECT_TRUE(sum.out.starts_with("Usage: toy sum FILE --rate R [--label TEXT] [--loud] [--csv | --json]\nAdds.\n"
                                     "More about sum.\n\nOptions:\n  --rate R      a rate\n"));
     EXPECT_NE(sum.out.find("  --csv  "), std::string::npos);
+    EXPECT_NE(sum.out.find("  --json  "), std::string::npos);
     EXPECT_EQ(run({"dump", "--help"}).out.find("--csv"), std::string::npos);
 
     const Outcome version = run({"--version"});
@@ -80,11 +85,16 @@ TEST(CommandLine, OperandsOptionsSwitchesAndCsvReachTheCommand) {
     };
     const std::vector<Case> cases = {
         {{"sum", "F", "--rate", "5"}, "F|rate=5|text\n"},
-        {{"sum", "--loud", "--rate=.5", "--csv", "F", "--label", "a b"}, "F|label=a b|rate=.5|loud|csv\n"},
+        {{"sum", "--loud", "--rate=0.5", "--csv", "F", "--label", "a b"}, "F|label=a b|rate=0.5|loud|csv\n"},
+        {{"sum", "F", "--rate", "1", "--json"}, "F|rate=1|json\n"},
+        // "--help" as an option's value is that value.
+        {{"sum", "F", "--label", "--help", "--rate", "1"}, "F|label=--help|rate=1|text\n"},
+        {{"sum", "F", "--rate", "1", "--label=--help"}, "F|label=--help|rate=1|text\n"},
         // A value may begin with a minus; after "--" everything is an operand.
         {{"sum", "--rate", "-5", "--", "--help"}, "--help|rate=-5|text\n"},
         {{"dump"}, "csv\n"},
         {{"dump", "--csv"}, "csv\n"},
+        {{"dump", "--json"}, "json\n"},
     };
     for (const Case& c : cases) {
         const Outcome r = run(c.args);
@@ -94,7 +104,7 @@ TEST(CommandLine, OperandsOptionsSwitchesAndCsvReachTheCommand) {
 }
 
 TEST(CommandLine, UsageErrorsAreOneLineWithTheCommandsUsageAndStatusTwo) {
-    const std::string sumUsage = "; usage: toy sum FILE --rate R [--label TEXT] [--loud] [--csv]\n";
+    const std::string sumUsage = "; usage: toy sum FILE --rate R [--label TEXT] [--loud] [--csv | --json]\n";
     const std::string programUsage = "; usage: toy [--help | --version | COMMAND ...], COMMAND one of sum, dump\n";
     struct Case {
         std::vector<std::string> args;
@@ -110,9 +120,11 @@ TEST(CommandLine, UsageErrorsAreOneLineWithTheCommandsUsageAndStatusTwo) {
         {{"sum", "F", "--rate", "1", "--colour", "red"}, "toy sum: unknown option --colour" + sumUsage},
         {{"sum", "F", "--rate", "1", "-x"}, "toy sum: unknown option -x" + sumUsage},
         {{"sum", "F", "--rate", "1.5x"},
-         "toy sum: --rate \"1.5x\" is not a figure the entry field takes (digits and a point, a minus sign first, "
+         "toy sum: --rate \"1.5x\" is not a figure (digits, at most one point between digits, a minus sign first, "
          "at most about 3.4E+38)" + sumUsage},
-        {{"dump", "--csv=yes"}, "toy dump: --csv takes no value; usage: toy dump\n"},
+        {{"sum", "F", "--rate", "1", "--csv", "--json"}, "toy sum: --csv and --json: one form at a time" + sumUsage},
+        {{"sum", "--label", "--help"}, "toy sum: FILE missing" + sumUsage},
+        {{"dump", "--csv=yes"}, "toy dump: --csv takes no value; usage: toy dump [--json]\n"},
         {{"bogus"}, "toy: unknown command \"bogus\"" + programUsage},
         {{"--version", "now"}, "toy: unknown argument \"--version\"" + programUsage},
     };
@@ -134,4 +146,17 @@ TEST(CommandLine, AFailedCommandNamesWhatFailedWithStatusOneAndNoOutput) {
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "toy: fail: not there\n");
     EXPECT_EQ(r.out, "");
+}
+
+// Every line of every help of both programs fits a terminal of 80 columns.
+TEST(CommandLine, EveryHelpOfBothProgramsFitsEightyColumns) {
+    for (const CommandLineProgram& program : {fundbook::fundbookCommandLine(), finplan::finplanCommandLine()}) {
+        SCOPED_TRACE(program.name);
+        EXPECT_EQ(testing_support::helpLinesPastEightyColumns(program), std::vector<std::string>{});
+    }
+    // A long usage is wrapped between its parts, never inside one.
+    const testing_support::CommandRun add = testing_support::runCommand(fundbook::fundbookCommandLine(), {"add", "--help"});
+    EXPECT_TRUE(add.out.starts_with("Usage: fundbook add FILE.FLD --fund FUND --type T [--date \"YY MM DD\"]\n"
+                                    "       [--price P] [--shares N] [--fees F] [--dividends D]\n"))
+        << add.out;
 }

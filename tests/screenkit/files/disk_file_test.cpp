@@ -72,3 +72,31 @@ TEST_F(DiskFile, IdentityChangesWithEveryNewVersion) {
     EXPECT_NE(screenkit::identityOfFile("A.FLD"), first);
     EXPECT_FALSE(screenkit::identityOfFile("B.FLD"));
 }
+
+TEST_F(DiskFile, AFileThatGrowsBetweenOpenAndReadIsStillBound) {
+    struct Case {
+        std::size_t whenOpened;
+        std::size_t whenRead;
+        bool taken;  // whole, as it is when read; else refused
+    };
+    const std::size_t largest = 1000;
+    const Case cases[] = {
+        {0, 10, true},            // the spare byte shows it, the rest is read too
+        {100, 1000, true},        // grown up to the bound
+        {100, 1001, false},       // one past it
+        {1000, 1001, false},      // at the bound when opened, one past it when read
+        {100, 1 << 20, false},    // far past it
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.whenOpened) + " bytes growing to " + std::to_string(c.whenRead));
+        writeBytes("GROWING.FLD", std::string(c.whenOpened, 'x'));
+        FileForReading growing("GROWING.FLD");
+        ASSERT_TRUE(growing.isOpen());
+        writeBytes("GROWING.FLD", std::string(c.whenRead, 'y'));
+        const auto content = growing.readAll(largest);
+        ASSERT_EQ(content.has_value(), c.taken);
+        if (c.taken) {
+            EXPECT_EQ(*content, std::string(c.whenRead, 'y'));
+        }
+    }
+}

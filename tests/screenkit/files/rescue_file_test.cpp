@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <optional>
@@ -134,6 +135,24 @@ TEST_F(RescueFile, ACurrentFolderThatCannotTakeTheCopySendsItToTheNextAndSaysSo)
                                       {".", "/home/user", "/tmp"}),
               "finplan: stopped with the net worth statement not saved; no rescue copy could be written in the "
               "current folder, /home/user or /tmp\n");
+}
+
+// A rescue copy holds a portfolio or a statement: only its user may read it, whatever
+// the umask and wherever it lands, the /tmp fallback included.
+TEST_F(RescueFile, CopiesAreForTheirUsersEyesOnly) {
+    const ::mode_t previousMask = ::umask(0);
+    std::filesystem::create_directories("work");
+    std::filesystem::create_directories("tmp");
+    for (int n = 0; n <= 99; ++n) writeBytes("work/" + screenkit::rescueFileName(n, ".FLD"), "taken");
+    const auto here = writeRescueFile(".", ".BAL", "sheet");
+    const auto fallback = screenkit::writeRescueFileInFirst({"work", folder() / "tmp"}, ".FLD", "data");
+    ::umask(previousMask);
+    for (const auto& written : {here, fallback}) {
+        ASSERT_TRUE(written);
+        EXPECT_EQ(std::filesystem::status(*written).permissions() & std::filesystem::perms::mask,
+                  std::filesystem::perms::owner_read | std::filesystem::perms::owner_write)
+            << *written;
+    }
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 // Replacing a data file: whatever runs alongside a save, or stops it, the name holds one
 // complete version, and nothing outside the file saved is ever written.
 #include <signal.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -12,6 +15,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -201,4 +205,269 @@ TEST_F(SafeSave, LinksThatLoopOrLeadToAFolderAreRefused) {
     ASSERT_TRUE(screenkit::replaceFile("AHEAD.FLD", "new"));
     EXPECT_TRUE(fs::is_symlink("AHEAD.FLD"));
     EXPECT_EQ(readBytes("NEW.FLD"), "new");
+}
+
+namespace {
+
+// Another user's id: these tests need root to give files and links to one.
+constexpr uid_t OtherUser = 54321;
+constexpr gid_t OtherGroup = 54321;
+
+bool canGiveAway() { return ::geteuid() == 0; }
+
+mode_t modeOf(const fs::path& file) {
+    struct stat info {};
+    EXPECT_EQ(::lstat(file.c_str(), &info), 0) << file;
+    return info.st_mode & 07777;
+}
+
+// The calls of a save, each of which a test can make fail.
+struct FailingCalls {
+    static inline std::string failing;
+    static int fsync(int fd) { return failing == "fsync" ? (errno = EIO, -1) : ::fsync(fd); }
+    static int close(int fd) {
+        const int closed = ::close(fd);
+        return failing == "close" ? (errno = EIO, -1) : closed;
+    }
+    static int fchmod(int fd, mode_t mode) { return failing == "fchmod" ? (errno = EPERM, -1) : ::fchmod(fd, mode); }
+    static int fchown(int fd, uid_t owner, gid_t group) {
+        return failing == "fchown" ? (errno = EPERM, -1) : ::fchown(fd, owner, group);
+    }
+    static int rename(const char* from, const char* to) {
+        return failing == "rename" ? (errno = EXDEV, -1) : ::rename(from, to);
+    }
+    static const screenkit::FileCalls& calls() {
+        static const screenkit::FileCalls table{fsync, close, fchmod, fchown, rename};
+        return table;
+    }
+};
+
+}  // namespace
+
+TEST_F(SafeSave, AFailingCallAtAnyStepKeepsTheOldFileAndLeavesNoTemporary) {
+    using Failure = FileReplacement::Failure;
+    struct Case {
+        const char* call;
+        Failure failure;
+    };
+    const Case cases[] = {
+        {"write", Failure::Write}, {"fsync", Failure::Sync},     {"close", Failure::Sync},
+        {"fchmod", Failure::Mode}, {"fchown", Failure::Owner},   {"rename", Failure::Rename},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.call);
+        if (std::string(c.call) == "fchown" && !canGiveAway()) continue;  // only root saves another's file
+        writeBytes("SAMPLE.FLD", OldFile);
+        if (canGiveAway()) {
+            ASSERT_EQ(::chown("SAMPLE.FLD", OtherUser, OtherGroup), 0);
+        }
+        FailingCalls::failing = c.call;
+        // A write fails as it does on a full disk: at a file size limit, for root as well.
+        const bool writeFails = std::string(c.call) == "write";
+        rlimit previous{};
+        ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &previous), 0);
+        const auto previousSignal = ::signal(SIGXFSZ, SIG_IGN);
+        rlimit small = previous;
+        small.rlim_cur = 10;
+        if (writeFails) {
+            ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+        }
+        FileReplacement saver("SAMPLE.FLD", screenkit::randomTemporaryTag, FailingCalls::calls());
+        const bool saved = saver.open() && saver.commit(versionOf('N'));
+        ::setrlimit(RLIMIT_FSIZE, &previous);
+        ::signal(SIGXFSZ, previousSignal);
+        FailingCalls::failing.clear();
+        EXPECT_FALSE(saved);
+        EXPECT_EQ(saver.failure(), c.failure);
+        EXPECT_EQ(readBytes("SAMPLE.FLD"), OldFile);
+        EXPECT_EQ(namesIn("."), std::set<std::string>{"SAMPLE.FLD"});
+    }
+}
+
+TEST_F(SafeSave, WhenEveryTemporaryNameIsTakenNothingIsWritten) {
+    writeBytes("SAMPLE.FLD", OldFile);
+    writeBytes("SAMPLE.FLD.TAKEN000.tmp", "someone's");
+    FileReplacement saver("SAMPLE.FLD", [] { return std::string("TAKEN000"); });
+    EXPECT_FALSE(saver.open());
+    EXPECT_EQ(saver.failure(), FileReplacement::Failure::NoTemporary);
+    EXPECT_EQ(readBytes("SAMPLE.FLD"), OldFile);
+    EXPECT_EQ(readBytes("SAMPLE.FLD.TAKEN000.tmp"), "someone's");
+    EXPECT_EQ(namesIn("."), (std::set<std::string>{"SAMPLE.FLD", "SAMPLE.FLD.TAKEN000.tmp"}));
+}
+
+// The temporary file is never more open than the old one, nor than its owner's; the
+// old mode comes once the content is in, and the new file keeps the old owners.
+TEST_F(SafeSave, TheTemporaryFileIsPrivateAndTheNewOneKeepsModeAndOwners) {
+    const ::mode_t previousMask = ::umask(0);
+    struct Case {
+        const char* what;
+        std::optional<mode_t> oldMode;  // none: a new file
+        bool othersFile;
+        mode_t whileWriting;
+        mode_t after;
+    };
+    const Case cases[] = {
+        {"new file", std::nullopt, false, 0600, 0666},  // as any new file under the umask (0 here)
+        {"private file", 0600, false, 0600, 0600},
+        {"file for the group", 0664, false, 0600, 0664},
+        {"file anyone may read", 0644, false, 0600, 0644},
+        {"file its owner may only write", 0200, false, 0200, 0200},
+        {"another user's private file", 0600, true, 0600, 0600},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.othersFile && !canGiveAway()) continue;
+        fs::remove("SAMPLE.FLD");
+        if (c.oldMode) {
+            writeBytes("SAMPLE.FLD", OldFile);
+            ASSERT_EQ(::chmod("SAMPLE.FLD", *c.oldMode), 0);
+            if (c.othersFile) {
+                ASSERT_EQ(::chown("SAMPLE.FLD", OtherUser, OtherGroup), 0);
+            }
+        }
+        FileReplacement saver("SAMPLE.FLD");
+        ASSERT_TRUE(saver.open());
+        EXPECT_EQ(modeOf(saver.temporary()), c.whileWriting);
+        struct stat temporary {};
+        ASSERT_EQ(::stat(saver.temporary().c_str(), &temporary), 0);
+        EXPECT_EQ(temporary.st_uid, c.othersFile ? OtherUser : ::geteuid()) << "owned as the old file from the start";
+        ASSERT_TRUE(saver.commit(versionOf('N')));
+        EXPECT_EQ(modeOf("SAMPLE.FLD"), c.after);
+        struct stat saved {};
+        ASSERT_EQ(::stat("SAMPLE.FLD", &saved), 0);
+        EXPECT_EQ(saved.st_uid, c.othersFile ? OtherUser : ::geteuid());
+        EXPECT_EQ(saved.st_gid, c.othersFile ? OtherGroup : temporary.st_gid);
+    }
+    ::umask(previousMask);
+}
+
+TEST_F(SafeSave, FilesThatMayNotBeReplacedOrLookedAtAreRefused) {
+    using Failure = FileReplacement::Failure;
+    writeBytes("READONLY.FLD", OldFile);
+    ::chmod("READONLY.FLD", 0444);
+    writeBytes("NOTAFOLDER", "a file");
+    fs::create_directory("FOLDER.FLD");
+    struct Case {
+        const char* name;
+        Failure failure;
+    };
+    const Case cases[] = {
+        {"READONLY.FLD", Failure::ReadOnly},
+        // lstat fails with ENOTDIR: not the same as no file at all.
+        {"NOTAFOLDER/SAMPLE.FLD", Failure::Unexamined},
+        {"FOLDER.FLD", Failure::NotAFile},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FileReplacement saver(c.name);
+        EXPECT_FALSE(saver.examine());
+        EXPECT_FALSE(saver.open());
+        EXPECT_EQ(saver.failure(), c.failure);
+    }
+    EXPECT_EQ(readBytes("READONLY.FLD"), OldFile);
+    EXPECT_EQ(namesIn("."), (std::set<std::string>{"READONLY.FLD", "NOTAFOLDER", "FOLDER.FLD"}));
+}
+
+TEST_F(SafeSave, ExaminingCountsTheOtherLinksAndSeesAChangeMadeSince) {
+    writeBytes("SAMPLE.FLD", OldFile);
+    fs::create_hard_link("SAMPLE.FLD", "OTHER.NAME");
+    FileReplacement saver("SAMPLE.FLD");
+    ASSERT_TRUE(saver.examine());
+    EXPECT_EQ(saver.links(), 2u);
+    EXPECT_EQ(saver.replaced(), screenkit::identityOfFile("SAMPLE.FLD"));
+    EXPECT_TRUE(saver.unchanged());
+    ASSERT_TRUE(saver.open() && saver.write(versionOf('N')) && saver.sync());
+    ASSERT_TRUE(screenkit::replaceFile("SAMPLE.FLD", versionOf('T')));
+    EXPECT_FALSE(saver.unchanged()) << "another save came in between";
+}
+
+// Another user's link in a sticky folder that others may write (as /tmp) is followed
+// only when that user owns the folder, or the folder is not such a folder.
+TEST_F(SafeSave, LinksInStickyFoldersAreFollowedOnlyAsTheKernelWould) {
+    if (!canGiveAway()) GTEST_SKIP() << "giving a link to another user takes root";
+    fs::create_directory("private");
+    writeBytes("private/notes.txt", "my notes\n");
+    struct Case {
+        const char* what;
+        mode_t folderMode;
+        uid_t linkOwner;
+        uid_t folderOwner;
+        bool followed;
+    };
+    const Case cases[] = {
+        {"another's link in a sticky shared folder", 01777, OtherUser, 0, false},
+        {"the folder owner's link there", 01777, OtherUser, OtherUser, true},
+        {"my own link there", 01777, 0, 0, true},
+        {"another's link in a shared folder without the sticky bit", 0777, OtherUser, 0, true},
+        {"another's link in a sticky folder others may not write", 01755, OtherUser, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::create_directory("shared");
+        ASSERT_EQ(::chmod("shared", c.folderMode), 0);
+        ASSERT_EQ(::chown("shared", c.folderOwner, 0), 0);
+        fs::create_symlink(folder() / "private/notes.txt", "shared/X.FLD");
+        fs::create_symlink(folder() / "private/MISSING.FLD", "shared/DANGLING.FLD");
+        ASSERT_EQ(::lchown("shared/X.FLD", c.linkOwner, 0), 0);
+        ASSERT_EQ(::lchown("shared/DANGLING.FLD", c.linkOwner, 0), 0);
+
+        EXPECT_EQ(screenkit::replaceFile("shared/X.FLD", "portfolio"), c.followed);
+        EXPECT_EQ(screenkit::replaceFile("shared/DANGLING.FLD", "portfolio"), c.followed);
+        EXPECT_EQ(screenkit::FileForReading("shared/X.FLD").isOpen(), c.followed);
+        EXPECT_EQ(readBytes("private/notes.txt"), c.followed ? "portfolio" : "my notes\n");
+        EXPECT_EQ(fs::exists("private/MISSING.FLD"), c.followed);
+        writeBytes("private/notes.txt", "my notes\n");
+        fs::remove("private/MISSING.FLD");
+        fs::remove_all("shared");
+    }
+}
+
+TEST_F(SafeSave, StaleTemporariesOfTheNameGoAndEverythingElseStays) {
+    writeBytes("SAMPLE.FLD", OldFile);
+    writeBytes("elsewhere.txt", "theirs");
+    const std::set<std::string> stale = {"SAMPLE.FLD.stale000.tmp", "SAMPLE.FLD.Ab3dE6gH.tmp"};
+    for (const auto& name : stale) writeBytes(name, "half a save");
+    const std::set<std::string> kept = {
+        "SAMPLE.FLD.short.tmp",     // not a temporary's name
+        "OTHER.FLD.stale000.tmp",   // another file's
+        "SAMPLE.FLD.stale000.tmpx",
+        "SAMPLE.FLD.hardlnk0.tmp",  // a name of someone's file
+        "SAMPLE.FLD.symlink0.tmp",  // a link
+        "SAMPLE.FLD.folder00.tmp",  // a folder
+    };
+    writeBytes("SAMPLE.FLD.short.tmp", "x");
+    writeBytes("OTHER.FLD.stale000.tmp", "x");
+    writeBytes("SAMPLE.FLD.stale000.tmpx", "x");
+    fs::create_hard_link("elsewhere.txt", "SAMPLE.FLD.hardlnk0.tmp");
+    fs::create_symlink("elsewhere.txt", "SAMPLE.FLD.symlink0.tmp");
+    fs::create_directory("SAMPLE.FLD.folder00.tmp");
+    std::set<std::string> expected = kept;
+    expected.insert({"SAMPLE.FLD", "elsewhere.txt"});
+    if (canGiveAway()) {
+        writeBytes("SAMPLE.FLD.others00.tmp", "another user's save");
+        ASSERT_EQ(::chown("SAMPLE.FLD.others00.tmp", OtherUser, OtherGroup), 0);
+        expected.insert("SAMPLE.FLD.others00.tmp");
+    }
+    screenkit::removeStaleTemporaries("SAMPLE.FLD");
+    EXPECT_EQ(namesIn("."), expected);
+    EXPECT_EQ(readBytes("elsewhere.txt"), "theirs");
+}
+
+TEST_F(SafeSave, TheFolderLockIsWaitedForThenReportedBusy) {
+    using screenkit::SaveLock;
+    const int other = ::open(".", O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(other, 0);
+    ASSERT_EQ(::flock(other, LOCK_EX), 0);
+    int waited = 0;
+    const auto wait = [&waited](int ms) { waited += ms; };
+    {
+        SaveLock lock;
+        EXPECT_EQ(lock.take(".", wait, 200), SaveLock::Outcome::Busy);
+        EXPECT_FALSE(lock.held());
+        EXPECT_GE(waited, 200);
+        EXPECT_LE(waited, 250) << "a bounded wait";
+    }
+    ::close(other);  // the other save is done
+    SaveLock lock;
+    EXPECT_EQ(lock.take(".", wait, 200), SaveLock::Outcome::Held);
 }

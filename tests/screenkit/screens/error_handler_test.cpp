@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "program_dialects.h"
 #include "support/scripted.h"
 
@@ -27,6 +29,8 @@ struct PrintoutCase {
     std::string key;
     float printoutOn;
 };
+// Shown by its name, in test names and failures alike.
+void PrintTo(const PrintoutCase& c, std::ostream* out) { *out << c.name; }
 
 class PrintoutQuestion : public ::testing::TestWithParam<PrintoutCase> {};
 
@@ -102,6 +106,8 @@ struct HandlerCase {
     int messageRow;  // the handler starts at row 5
     std::string message;  // trimmed row text; "" when no message
 };
+// Shown by its name, in test names and failures alike.
+void PrintTo(const HandlerCase& c, std::ostream* out) { *out << c.name; }
 
 class ErrorHandler : public ::testing::TestWithParam<HandlerCase> {};
 

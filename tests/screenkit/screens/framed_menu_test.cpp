@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <vector>
 
 #include "program_dialects.h"
@@ -43,6 +44,8 @@ struct PointerCase {
     int column;
     std::string shown;
 };
+// Shown by its name, in test names and failures alike.
+void PrintTo(const PointerCase& c, std::ostream* out) { *out << c.name; }
 
 class MenuPointer : public ::testing::TestWithParam<PointerCase> {};
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <ostream>
 #include <vector>
 
 #include "program_dialects.h"
@@ -232,6 +233,8 @@ struct ColourCase {
     int textColor;
     int backgroundColor;
 };
+// Shown by its name, in test names and failures alike.
+void PrintTo(const ColourCase& c, std::ostream* out) { *out << c.name; }
 
 class ColourDialog : public ::testing::TestWithParam<ColourCase> {};
 

@@ -75,6 +75,9 @@ TEST(KeyDecoder, DecodesWhatTerminalsSend) {
          {"a", Unknown, "b", Unknown, "c", Unknown, "d", Unknown, "e", Unknown, "f", Unknown, "g"}},
         {"Alt with a key", "\x1b" "x1", {Unknown, "1"}},
         {"overlong sequence", "\x1b[" + std::string(40, '1') + "~2", {Unknown, "2"}},
+        // A byte that cannot go on a sequence ends it refused, and is a key of its own.
+        {"Linux console form cut by a digit", "\x1b[[5\x1b[[\r", {Unknown, "5", Unknown, keys::Enter}},
+        {"mouse report cut by a control byte", "\x1b[M !\r\x1b[M\x1b[A", {Unknown, keys::Enter, Unknown, keys::Up}},
         // Plain keys.
         {"lone Escape", "\x1b", {keys::Escape}},
         {"Escape Escape", "\x1b\x1b", {keys::Escape, keys::Escape}},

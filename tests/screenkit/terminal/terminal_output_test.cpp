@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -179,6 +180,49 @@ TEST_F(TerminalOutput, KeysControlKeysAndSignals) {
     struct sigaction now {};
     ::sigaction(SIGTERM, nullptr, &now);
     EXPECT_EQ(now.sa_handler, SIG_DFL) << "the program's own handlers are given back";
+}
+
+// A frame the terminal took only in part, or not at all (here: its output is a file that
+// meets its size limit), leaves the screen unknown: the next frame repaints it whole
+// rather than sending what changed from a screen that never arrived.
+TEST(TerminalWriteFailure, TheFrameAfterAFailedWriteIsWhole) {
+    Pty pty;
+    ASSERT_GE(pty.slave, 0) << "no pseudo-terminal";
+    char name[] = "/tmp/nestegg-frames-XXXXXX";
+    const int file = ::mkstemp(name);
+    ASSERT_GE(file, 0);
+    ::unlink(name);
+    rlimit previous{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &previous), 0);
+    const auto size = [file] { return static_cast<long>(::lseek(file, 0, SEEK_END)); };
+    std::string afterFailure;
+    {
+        TerminalBackend backend(pty.slave, file, screenkit::PrinterDestination("/dev/null"));
+        backend.enter();  // ignores SIGXFSZ: a write past the limit fails with EFBIG
+        Screen screen;
+        for (int c = 1; c <= 80; ++c) screen.at(1, c) = Cell{'A', 7, 1, false};
+        backend.present(screen, 1, 1, false);
+        const long whole = size();
+
+        screen.at(1, 40) = Cell{'B', 7, 1, false};
+        rlimit tight = previous;
+        tight.rlim_cur = static_cast<rlim_t>(whole + 2);  // two bytes of the frame get through
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &tight), 0);
+        backend.present(screen, 1, 1, false);
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &previous), 0);
+        const long cut = size();
+        ASSERT_EQ(cut, whole + 2);
+
+        backend.present(screen, 1, 1, false);
+        afterFailure.resize(static_cast<std::size_t>(size() - cut));
+        ASSERT_EQ(::pread(file, afterFailure.data(), afterFailure.size(), cut), static_cast<ssize_t>(afterFailure.size()));
+        EXPECT_GE(static_cast<long>(afterFailure.size()), whole / 2) << printable(afterFailure);
+        backend.leave();
+    }
+    ::setrlimit(RLIMIT_FSIZE, &previous);
+    ::close(file);
+    EXPECT_NE(afterFailure.find(std::string(39, 'A') + "B" + std::string(40, 'A')), std::string::npos)
+        << "the whole row again: " << printable(afterFailure);
 }
 
 }  // namespace

@@ -174,6 +174,20 @@ TEST_F(TerminalWaits, TerminalThatTakesNothingStillEndsOnTerm) {
     EXPECT_EQ(terminal.read(), std::string(screenkit::FrameEncoder::CancelSequence) + std::string(screenkit::FrameEncoder::LeaveSequence));
 }
 
+TEST_F(TerminalWaits, ARequestToEndAfterTheLastWaitIsKeptForTheExitStatus) {
+    start("/dev/null");
+    // The program has finished its last wait and is on its way out when TERM comes.
+    ::kill(::getpid(), SIGTERM);
+    backend->leave();
+    EXPECT_EQ(backend->lateTerminateSignal(), SIGTERM);
+    // A request served by a wait is no late one.
+    start("/dev/null");
+    ::kill(::getpid(), SIGHUP);
+    EXPECT_EQ(stoppedBy([&] { backend->readKey(0); }), SIGHUP);
+    backend->leave();
+    EXPECT_EQ(backend->lateTerminateSignal(), 0);
+}
+
 TEST_F(TerminalWaits, TypedKeysHoldFramesAndBellsBack) {
     start("/dev/null");
     terminal.type("abc");

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdint>
 #include <cstring>
 #include <random>
 #include <stdexcept>
@@ -48,6 +47,36 @@ TEST(CsvWriter, HeaderRowsQuotingAndLineEndsParseStrictly) {
                                                             {"back", "", ""},
                                                             {"fund", "Caf\xC3\xA9", "1000000.0000"}};
     EXPECT_EQ(parsed.records, expected);
+}
+
+TEST(CsvWriter, RowsAreNeverWiderThanTheHeader) {
+    CsvWriter csv{"row", "value"};
+    csv.text("a").figure(1, 0);
+    EXPECT_THROW(csv.text("one too many"), std::logic_error);
+    EXPECT_THROW(CsvWriter(screenkit::TableForm::Json, {"row"}).text("a").blank(), std::logic_error);
+}
+
+TEST(CsvWriter, AFigureThatRoundsToZeroHasNoSign) {
+    CsvWriter csv{"value"};
+    for (double v : {-0.001, -0.004, -0.0049, -0.0, -0.005, 0.004}) csv.figure(v, 2).endRow();
+    csv.figure(-0.04, 1).endRow();
+    csv.figure(-0.4, 0).endRow();
+    EXPECT_EQ(csv.bytes(), "value\r\n0.00\r\n0.00\r\n0.00\r\n0.00\r\n-0.01\r\n0.00\r\n0.0\r\n0\r\n");
+}
+
+// The JSON form: the same calls, an array of objects by column; texts are strings
+// (escaped), figures numbers, empty fields null.
+TEST(CsvWriter, JsonHoldsTheSameTable) {
+    CsvWriter json(screenkit::TableForm::Json, {"row", "name", "value"});
+    EXPECT_EQ(json.take(), "[");
+    json.text("fund").text("Caf\x82 \"A\"\\").figure(-0.004, 2).endRow();
+    json.text("total").column("value").figure(12.5, 2).endRow();
+    json.text("exact").blank().exactFigure(0.1f).endRow();
+    EXPECT_EQ(json.finish(),
+              "\n{\"row\":\"fund\",\"name\":\"Caf\xC3\xA9 \\\"A\\\"\\\\\",\"value\":0.00},"
+              "\n{\"row\":\"total\",\"name\":null,\"value\":12.50},"
+              "\n{\"row\":\"exact\",\"name\":null,\"value\":0.1}\n]\n");
+    EXPECT_EQ(CsvWriter(screenkit::TableForm::Json, {"row"}).finish(), "[\n]\n");
 }
 
 TEST(CsvWriter, FiguresRoundExactlyAsTheirPicturesDo) {

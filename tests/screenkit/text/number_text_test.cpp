@@ -318,3 +318,25 @@ TEST(NumberText, ShapesAreThePicturesOwn) {
 }
 
 }  // namespace
+
+// The shortest text of a single reads back to exactly that single.
+TEST(ExactFigures, ShortestTextReadsBackToTheSameSingle) {
+    std::vector<float> values = {0.0f, -0.0f, 0.1f, 500.0004f, 1e-6f, 16777217.0f, 3.4e38f, -1.17549435e-38f};
+    std::mt19937 random(20240612);
+    for (int i = 0; i < 5000; ++i) {
+        const float single = std::ldexp(static_cast<float>(random() % 16777216), static_cast<int>(random() % 120) - 80);
+        values.push_back(i % 2 == 0 ? -single : single);
+    }
+    for (float v : values) {
+        const std::string text = screenkit::shortestFigure(v);
+        ASSERT_TRUE(screenkit::isPlainFigureText(text, true)) << text;
+        const auto back = screenkit::exactFigure(text);
+        ASSERT_TRUE(back) << text;
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(*back), std::bit_cast<std::uint32_t>(v)) << text;
+    }
+    EXPECT_EQ(screenkit::shortestFigure(500.0004f), "500.0004");
+    EXPECT_EQ(screenkit::shortestFigure(-0.0f), "-0");
+    for (const char* text : {".5", "5.", "1.2.3", "1e5", "+5", "-", "", " 5", "5 ", "0x10", "inf", "nan",
+                             "340282366920938463463374607431768211456"})
+        EXPECT_FALSE(screenkit::exactFigure(text)) << text;
+}

@@ -1,0 +1,132 @@
+#include "screenkit/terminal/crash_rescue.h"
+
+#include <algorithm>
+#include <new>
+
+#include "screenkit/files/new_file.h"
+#include "screenkit/terminal/terminal_backend.h"
+
+namespace screenkit {
+
+namespace {
+
+constexpr int LastRescueNumber = 99;
+
+// Builds text in a fixed buffer, dropping what does not fit.
+struct FixedText {
+    char* data;
+    std::size_t room;
+    std::size_t size = 0;
+    void add(std::string_view text) {
+        for (const char c : text)
+            if (size + 1 < room) data[size++] = c;
+        data[size] = '\0';
+    }
+    void add(int number) {
+        char digits[12];
+        int n = 0;
+        unsigned value = number < 0 ? 0u : static_cast<unsigned>(number);
+        do {
+            digits[n++] = static_cast<char>('0' + value % 10);
+            value /= 10;
+        } while (value != 0 && n < 12);
+        while (n > 0) add(std::string_view(&digits[--n], 1));
+    }
+};
+
+void writeOnCrash(void* context) {
+    const std::string_view line = static_cast<CrashRescue*>(context)->write("crashed");
+    if (!line.empty()) sayInEmergency(line);
+}
+
+}  // namespace
+
+CrashRescue::CrashRescue(std::string_view programName, std::string_view what, std::string_view extension,
+                         const std::vector<std::filesystem::path>& folders)
+    : programName_(programName), what_(what), extension_(extension) {
+    std::size_t longest = 0;
+    for (const auto& folder : folders) {
+        std::error_code ec;
+        const std::filesystem::path absolute = std::filesystem::absolute(folder, ec).lexically_normal();
+        std::string text = (ec ? folder : absolute).string();
+        if (text.empty() || text.back() != '/') text += '/';
+        longest = std::max(longest, text.size());
+        folders_.push_back(std::move(text));
+    }
+    path_.resize(longest + rescueFileName(LastRescueNumber, extension_).size() + 1);
+    setCrashWork(writeOnCrash, this);
+}
+
+CrashRescue::~CrashRescue() { setCrashWork(nullptr, nullptr); }
+
+void CrashRescue::update(std::string_view bytes) {
+    // The copy not in use is filled, then made the current one in one step: a crash at
+    // any moment finds a complete copy.
+    const int now = current_.load();
+    if (now >= 0 && copies_[now] == bytes) return;
+    const int next = now == 0 ? 1 : 0;
+    if (bytes.empty()) {
+        current_ = -1;
+        return;
+    }
+    copies_[next].assign(bytes);
+    current_ = next;
+}
+
+std::string_view CrashRescue::write(std::string_view why) {
+    const int now = current_.load();
+    if (now < 0) return {};
+    const std::string& bytes = copies_[now];
+    FixedText line{line_, LineSize};
+    line.add(programName_);
+    line.add(": ");
+    line.add(why);
+    line.add(" with ");
+    line.add(what_);
+    line.add(" not saved; ");
+    for (const std::string& folder : folders_) {
+        for (int number = 0; number <= LastRescueNumber; ++number) {
+            FixedText path{path_.data(), path_.size()};
+            path.add(folder);
+            path.add("RESCUE");
+            if (number > 0) path.add(number);
+            path.add(extension_);
+            const NewFile::Created created = writeNewFile(path_.data(), bytes, 0600);
+            if (created == NewFile::Created::NameTaken) continue;
+            if (created == NewFile::Created::Failed) break;  // this folder cannot take it
+            line.add("a rescue copy is in ");
+            line.add(std::string_view(path_.data(), path.size));
+            line.add("\n");
+            return {line_, line.size};
+        }
+    }
+    line.add("no rescue copy could be written\n");
+    return {line_, line.size};
+}
+
+int runWithRescue(Console& console, CrashRescue& crash, const std::function<int()>& program,
+                  const std::function<std::string()>& unsaved, const std::function<std::string()>& rescue,
+                  std::string& lastWords) {
+    console.setIdleWork([&crash, &unsaved] { crash.update(unsaved()); });
+    struct IdleWorkEnds {
+        Console& console;
+        ~IdleWorkEnds() { console.setIdleWork({}); }
+    } ends{console};
+    try {
+        return program();
+    } catch (const TerminateRequested&) {
+        // The stop stays the way out, whatever happens to the copy.
+        try {
+            lastWords = rescue();
+        } catch (...) {
+            lastWords = crash.write("stopped");
+        }
+        throw;
+    } catch (const std::bad_alloc&) {
+        lastWords = crash.write("ran out of memory");
+        if (lastWords.empty()) lastWords = crash.programName() + ": ran out of memory\n";
+        return 1;
+    }
+}
+
+}  // namespace screenkit
