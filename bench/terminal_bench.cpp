@@ -29,6 +29,7 @@
 #include "finplan/finplan_state.h"
 #include "fundbook/fundbook_state.h"
 #include "fundbook/calc/portfolio_file.h"
+#include "fundbook/main_menu.h"
 #include "screenkit/console/console.h"
 #include "screenkit/text/cp437.h"
 #include "screenkit/terminal/frame_encoder.h"
@@ -136,9 +137,9 @@ void measureFrames() {
     backend.bytesBeforeRead.clear();
     console.clearScreen();
     console.setPrintWindow(1, 25);
-    screenkit::drawFundbookMainMenu(state, 0, 0);
+    fundbook::drawMainMenu(state, 0, 0);
     try {
-        screenkit::selectMenuChoice(state, screenkit::fundbookMainMenu());
+        screenkit::selectMenuChoice(state, fundbook::mainMenuLayout());
     } catch (const ScriptEnded&) {
     }
     std::printf("  unchanged menu redrawn whole             %6zu\n", backend.bytesBeforeRead.at(0));

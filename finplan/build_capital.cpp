@@ -1,13 +1,14 @@
 #include "finplan/build_capital.h"
-#include "finplan/year_table.h"
+
+#include <array>
+#include <string>
+#include <vector>
+
 #include "finplan/figure_entry.h"
 #include "finplan/finplan_pictures.h"
-
-#include <string>
-
 #include "finplan/missing_entry.h"
+#include "finplan/year_table.h"
 #include "screenkit/screens/error_handler.h"
-#include "screenkit/screens/number_field.h"
 #include "screenkit/text/pictures.h"
 #include "screenkit/screens/prompts.h"
 
@@ -15,9 +16,12 @@ namespace finplan {
 
 namespace {
 
-constexpr const char* CapitalLabel = " Amount of Capital required ...........";
-constexpr const char* YearsLabel = " At the end of how many years .........";
-constexpr const char* RateLabel = " Annual Interest/Growth Rate in (%) ...";
+// Typed on every other row, from row 2.
+constexpr std::array<FigureField, 3> CapitalFields = {{
+    {" Amount of Capital required ...........", AmountPicture, FigureKind::Amount},
+    {" At the end of how many years .........", YearsPicture},
+    {" Annual Interest/Growth Rate in (%) ...", RatePicture},
+}};
 constexpr const char* ColumnHeader =
     "    Year       Annual Savings       Interest/Growth        Current Value";
 
@@ -25,9 +29,7 @@ constexpr const char* ColumnHeader =
 
 YearTableHeading capitalHeading(const CapitalFigures& figures) {
     screenkit::Printout lines = enteredFiguresPrintout("                     Savings Required to Accumulate Capital",
-                                                       {{CapitalLabel, AmountPicture, figures.capital},
-                                                        {YearsLabel, YearsPicture, figures.years},
-                                                        {RateLabel, RatePicture, figures.rate}});
+                                                       CapitalFields, {figures.capital, figures.years, figures.rate});
     lines.insert(lines.begin() + 1, screenkit::PrintoutLine{});
     return {std::move(lines), yearColumnsPrintout(ColumnHeader)};
 }
@@ -43,21 +45,9 @@ std::string capitalTotalLine(const CapitalTotals& totals) {
 void buildCapitalCalculator(FinplanState& state) {
     auto& console = state.console;
     for (;;) {
-        screenkit::askPrintout(state, false);
-        const bool printing = state.printoutOn == 1;
-
-        console.clearScreen();
-        console.printLine();
-        console.printLine(CapitalLabel);
-        console.printLine();
-        console.printLine(YearsLabel);
-        console.printLine();
-        console.printLine(RateLabel);
-
-        const double capital = readFigure(state, 2, 40, AmountPicture, FigureKind::Amount);
-        const float years = readFigure(state, 4, 40, YearsPicture);
-        const float rate = readFigure(state, 6, 40, RatePicture);
-        const CapitalFigures figures{capital, years, rate};
+        const bool printing = openFigureEntry(state, CapitalFields, 2);
+        const std::vector<float> typed = readFigures(state, CapitalFields, 2, 40, 2);
+        const CapitalFigures figures{typed[0], typed[1], typed[2]};
         if (isMissingEntry(figures)) {
             showMissingEntryMessage(state);
             return;

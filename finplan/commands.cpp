@@ -23,7 +23,7 @@
 #include "screenkit/text/cp437.h"
 #include "screenkit/text/csv.h"
 #include "screenkit/files/disk_file.h"
-#include "screenkit/screens/file_dialogs.h"
+#include "screenkit/files/data_files.h"
 #include "screenkit/screens/printout.h"
 
 namespace finplan {

@@ -1,13 +1,15 @@
 #include "finplan/compound_growth.h"
-#include "finplan/finplan_pictures.h"
 
+#include <array>
 #include <string>
+#include <vector>
 
 #include "finplan/calc/compound_growth.h"
 #include "finplan/examples_screen.h"
+#include "finplan/figure_entry.h"
+#include "finplan/finplan_pictures.h"
 #include "finplan/missing_entry.h"
 #include "finplan/year_table.h"
-#include "screenkit/screens/number_field.h"
 #include "screenkit/text/pictures.h"
 #include "screenkit/screens/prompts.h"
 
@@ -15,6 +17,12 @@ namespace finplan {
 
 namespace {
 
+// Typed on every other row, from row 6.
+constexpr std::array<FigureField, 3> CompoundFields = {{
+    {" Cost of investment ...................", AmountPicture, FigureKind::Amount},
+    {" Present/Future value of investment ...", AmountPicture, FigureKind::Amount},
+    {" Number of years investment held ......", DecimalTermPicture},
+}};
 
 const ExampleLines& introduction() {
     static const ExampleLines lines = {
@@ -49,19 +57,7 @@ void drawEntryScreen(screenkit::Console& console) {
     console.printLine(margin + "\xB3   Calculates annual compound interest and/or growth rate     \xB3");
     console.printLine(margin + '\xC0' + Console::repeatChar(62, 196) + '\xD9');
     console.printLine();
-    console.printLine(" Cost of investment ...................");
-    console.printLine();
-    console.printLine(" Present/Future value of investment ...");
-    console.printLine();
-    console.printLine(" Number of years investment held ......");
-}
-
-double readAmount(FinplanState& state, int row) {
-    state.console.locate(row, 40);
-    const double amount = screenkit::readNumberField(state);
-    state.console.locate(row, 40);
-    state.console.printLine(screenkit::formatPicture(AmountPicture, {amount}));
-    return amount;
+    printFigureLabels(console, CompoundFields, 2);
 }
 
 }  // namespace
@@ -83,12 +79,10 @@ void annualCompoundGrowth(FinplanState& state) {
     drawEntryScreen(console);
     showExamplesScreen(state, 13, introduction(), examplePages(), " Next sample screen. ");
 
-    const double cost = readAmount(state, 6);
-    const double value = readAmount(state, 8);
-    console.locate(10, 40);
-    const float years = screenkit::readNumberField(state);
-    console.locate(10, 40);
-    console.printLine(screenkit::formatPicture(DecimalTermPicture, {years}));
+    const std::vector<float> typed = readFigures(state, CompoundFields, 6, 40, 2);
+    const double cost = typed[0];
+    const double value = typed[1];
+    const float years = typed[2];
 
     const CompoundGrowth growth = computeCompoundGrowth(cost, value, years);
     if (growth.missingEntry) {

@@ -4,6 +4,19 @@
 
 namespace finplan {
 
+ExampleLines introductionOf(std::initializer_list<std::string> about, std::initializer_list<std::string> entryRules) {
+    ExampleLines lines(about);
+    const ExampleLines howToGoOn = {
+        " Enter Y to go through the Examples and when you find one you wish to use",
+        " press <ENTER> and then either copy it or use your own figures at the prompt ?.",
+        "",
+        " You can only enter numbers, other keyboard input not accepted except for",
+    };
+    lines.insert(lines.end(), howToGoOn.begin(), howToGoOn.end());
+    lines.insert(lines.end(), entryRules);
+    return lines;
+}
+
 namespace {
 
 constexpr unsigned char DownArrow = 25;

@@ -1,6 +1,7 @@
 // The paged worked-examples screen that finplan's calculators show beside their entries.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,6 +11,10 @@
 namespace finplan {
 
 using ExampleLines = std::vector<std::string>;
+
+// An introduction: what the examples are about, then how to step through them and
+// which keys the entry field takes, ending with `entryRules`.
+ExampleLines introductionOf(std::initializer_list<std::string> about, std::initializer_list<std::string> entryRules);
 
 // Shows the introduction in the print window from firstRow to row 23 and lets the
 // user step through the example pages with N, n or Down (after the last page the

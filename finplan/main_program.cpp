@@ -2,6 +2,7 @@
 #include "finplan/compound_growth.h"
 #include "finplan/finplan_state.h"
 #include "finplan/loans.h"
+#include "finplan/main_menu.h"
 #include "finplan/net_worth_menu.h"
 #include "finplan/retirement_income.h"
 #include "finplan/savings_comparisons.h"
@@ -53,8 +54,8 @@ int runFinplan(FinplanState& state) {
             state.printoutOn = 0;
             console.clearScreen();
             console.setPrintWindow(1, 25);
-            screenkit::drawFinplanMainMenu(state);
-            const std::string digit = screenkit::selectMenuChoice(state, screenkit::finplanMainMenu());
+            drawMainMenu(state);
+            const std::string digit = screenkit::selectMenuChoice(state, mainMenuLayout());
             if (!runMenuItem(state, digit[0])) break;
         } catch (const screenkit::ReturnToMainMenu&) {
             // The handler has shown its message; the menu is drawn afresh.

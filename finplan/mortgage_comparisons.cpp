@@ -25,18 +25,17 @@ using screenkit::formatPicture;
 constexpr int EntryColumn = 51;
 
 const ExampleLines& introduction() {
-    static const ExampleLines lines = {
-        " There are 3 Examples, which show how to enter data.",
-        "",
-        " Each one shows different ways to enter the figures for comparison",
-        " of the effect of different interest rates, amounts and time.",
-        "",
-        " Enter Y to go through the Examples and when you find one you wish to use",
-        " press <ENTER> and then either copy it or use your own figures at the prompt ?.",
-        "",
-        " You can only enter numbers, other keyboard input not accepted except for",
-        " backspace to erase errors. ",
-    };
+    static const ExampleLines lines = introductionOf(
+        {
+            " There are 3 Examples, which show how to enter data.",
+            "",
+            " Each one shows different ways to enter the figures for comparison",
+            " of the effect of different interest rates, amounts and time.",
+            "",
+        },
+        {
+            " backspace to erase errors. ",
+        });
     return lines;
 }
 

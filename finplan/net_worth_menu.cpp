@@ -2,8 +2,9 @@
 
 #include <string>
 
+#include "finplan/main_menu.h"
 #include "finplan/net_worth_editor.h"
-#include "finplan/calc/net_worth_file.h"
+#include "finplan/net_worth_file.h"
 #include "finplan/net_worth_statement.h"
 #include "screenkit/screens/error_handler.h"
 #include "screenkit/screens/framed_menu.h"
@@ -59,7 +60,7 @@ bool mayLeave(FinplanState& state) {
 }  // namespace
 
 void netWorthMenu(FinplanState& state) {
-    const screenkit::FramedMenu menu = screenkit::netWorthMenu();
+    const screenkit::FramedMenu menu = netWorthMenuLayout();
     for (;;) {
         state.console.clearScreen();
         state.printoutOn = 0;

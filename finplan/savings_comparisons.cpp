@@ -1,9 +1,11 @@
 #include "finplan/savings_comparisons.h"
+
+#include <string>
+#include <vector>
+
 #include "finplan/figure_entry.h"
 #include "finplan/finplan_pictures.h"
-
-#include <array>
-#include <string>
+#include "finplan/savings_growth.h"
 
 #include "finplan/calc/savings_comparisons.h"
 #include "finplan/year_table.h"
@@ -16,16 +18,6 @@ namespace finplan {
 namespace {
 
 constexpr unsigned char BoxHorizontal = 196;
-
-constexpr std::array<const char*, 5> FigureLabels = {
-    " Starting Amount Invested or Lump Sum .......",
-    " Annual Amount of Savings Invested ..........",
-    " Annual Interest/Growth Rate (%) ............",
-    " Term in Years ..............................",
-    " Adjust for Annual Inflation Rate (%) .......",
-};
-constexpr std::array<std::string_view, 5> FigurePictures = {AmountPicture, AmountPicture, RatePicture,
-                                                             YearsPicture, RatePicture};
 
 void drawSample(screenkit::Console& console) {
     console.setPrintWindow(14, 25);
@@ -49,7 +41,7 @@ void drawEntryArea(screenkit::Console& console) {
     console.printLine();
     console.printLine(" Post to Investment Number(1, 2, 3, 4 or 0)  ");
     console.printLine();
-    for (const char* label : FigureLabels) console.printLine(label);
+    printFigureLabels(console, SavingsFields);
     console.printLine();
     console.printLine(" Future Value ..............................");
     console.printLine();
@@ -82,11 +74,7 @@ void savingsComparisons(FinplanState& state) {
         const float investmentNumber = screenkit::readNumberField(state);
         console.locate(2, 46);
         console.printLine(screenkit::formatPicture(YearsPicture, {investmentNumber}));
-        std::array<float, 5> typed{};
-        for (std::size_t i = 0; i < typed.size(); ++i) {
-            const int row = 4 + static_cast<int>(i);
-            typed[i] = readFigure(state, row, 46, FigurePictures[i], i < 2 ? FigureKind::Amount : FigureKind::Single);
-        }
+        const std::vector<float> typed = readFigures(state, SavingsFields, 4, 46);
         const SavingsFigures figures{typed[0], typed[1], typed[2], typed[3], typed[4]};
         const SavingsComparison comparison = compareSavings(figures);
         if (comparison.future.error) raiseCalculationError(state);

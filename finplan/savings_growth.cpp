@@ -1,16 +1,11 @@
 #include "finplan/savings_growth.h"
-#include "finplan/year_table.h"
-#include "finplan/figure_entry.h"
-#include "finplan/finplan_pictures.h"
 
 #include <array>
+#include <span>
 #include <string>
 
-#include "finplan/examples_screen.h"
-#include "screenkit/screens/error_handler.h"
-#include "screenkit/screens/number_field.h"
+#include "finplan/year_calculator.h"
 #include "screenkit/text/pictures.h"
-#include "screenkit/screens/prompts.h"
 
 namespace finplan {
 
@@ -19,30 +14,19 @@ namespace {
 constexpr const char* ColumnHeader =
     "    Year    Annual Investment       Interest/Growth        Current Value";
 
-constexpr std::array<const char*, 5> EntryLabels = {
-    " Starting Amount Invested or Lump Sum .......",
-    " Annual Amount of Savings Invested ..........",
-    " Annual Interest/Growth Rate (%) ............",
-    " Term in Years ..............................",
-    " Adjust for Annual Inflation Rate (%) .......",
-};
-constexpr std::array<std::string_view, 5> EntryPictures = {AmountPicture, AmountPicture, RatePicture,
-                                                            YearsPicture, RatePicture};
-
 const ExampleLines& introduction() {
-    static const ExampleLines lines = {
-        " There are 7 Examples, which show how to enter data in the calculator.",
-        "",
-        " Each one shows different ways to enter the figures for savings and can",
-        " be used to become familiar with the program.",
-        "",
-        " Enter Y to go through the Examples and when you find one you wish to use",
-        " press <ENTER> and then either copy it or use your own figures at the prompt ?.",
-        "",
-        " You can only enter numbers, other keyboard input not accepted except for",
-        " backspace to erase errors. Where the entry calls for 00.00 just hit <ENTER>",
-        " and they will be automatically inserted.",
-    };
+    static const ExampleLines lines = introductionOf(
+        {
+            " There are 7 Examples, which show how to enter data in the calculator.",
+            "",
+            " Each one shows different ways to enter the figures for savings and can",
+            " be used to become familiar with the program.",
+            "",
+        },
+        {
+            " backspace to erase errors. Where the entry calls for 00.00 just hit <ENTER>",
+            " and they will be automatically inserted.",
+        });
     return lines;
 }
 
@@ -101,6 +85,17 @@ const std::vector<ExampleLines>& examplePages() {
 
 }  // namespace
 
+void savingsGrowthCalculator(FinplanState& state) {
+    runYearCalculator(state, YearCalculator<SavingsFigures, SavingsRun, SavingsRow, SavingsTotals>{
+                                 SavingsFields, 46, introduction(), examplePages(), " Next sample screen. ",
+                                 ColumnHeader, 1,
+                                 [](std::span<const float> typed) {
+                                     return SavingsFigures{typed[0], typed[1], typed[2], typed[3], typed[4]};
+                                 },
+                                 savingsHeading, startSavingsGrowth, nextSavingsRow, savingsRowLine,
+                                 savingsTotalLine});
+}
+
 double savingsFutureValue(FinplanState& state, const SavingsFigures& figures) {
     const SavingsFutureValue future = computeSavingsFutureValue(figures);
     if (future.error) raiseCalculationError(state);
@@ -108,12 +103,9 @@ double savingsFutureValue(FinplanState& state, const SavingsFigures& figures) {
 }
 
 YearTableHeading savingsHeading(const SavingsFigures& figures) {
-    return {enteredFiguresPrintout("                           Savings Growth Calculation",
-                                   {{EntryLabels[0], EntryPictures[0], figures.startingAmount},
-                                    {EntryLabels[1], EntryPictures[1], figures.annualAmount},
-                                    {EntryLabels[2], EntryPictures[2], figures.growthRate},
-                                    {EntryLabels[3], EntryPictures[3], figures.term},
-                                    {EntryLabels[4], EntryPictures[4], figures.inflationRate}}),
+    return {enteredFiguresPrintout("                           Savings Growth Calculation", SavingsFields,
+                                   {figures.startingAmount, figures.annualAmount, figures.growthRate, figures.term,
+                                    figures.inflationRate}),
             yearColumnsPrintout(ColumnHeader)};
 }
 
@@ -123,40 +115,6 @@ std::string savingsRowLine(const SavingsRow& row) {
 
 std::string savingsTotalLine(const SavingsTotals& totals) {
     return screenkit::formatPicture(TableTotalPicture, {totals.invested, totals.growth, totals.lastValue});
-}
-
-void savingsGrowthCalculator(FinplanState& state) {
-    auto& console = state.console;
-    for (;;) {
-        screenkit::askPrintout(state, false);
-        const bool printing = state.printoutOn == 1;
-        console.clearScreen();
-        console.printLine();
-        for (const char* label : EntryLabels) console.printLine(label);
-        showExamplesScreen(state, 10, introduction(), examplePages(), " Next sample screen. ");
-
-        std::array<float, 5> typed{};
-        for (std::size_t i = 0; i < typed.size(); ++i) {
-            const int row = 2 + static_cast<int>(i);
-            typed[i] = readFigure(state, row, 46, EntryPictures[i], i < 2 ? FigureKind::Amount : FigureKind::Single);
-        }
-        const SavingsFigures figures{typed[0], typed[1], typed[2], typed[3], typed[4]};
-        const YearTableHeading heading = savingsHeading(figures);
-        if (printing) screenkit::sendToPrinter(console, heading.figures);
-
-        SavingsRun run = startSavingsGrowth(figures);
-        if (run.error) raiseCalculationError(state);
-
-        console.printLine();
-        console.printLine(ColumnHeader);
-        screenkit::screenRuleLine(state);
-        console.setPrintWindow(10, 23);
-        console.clearScreen();
-        if (printing) screenkit::sendToPrinter(console, heading.columns);
-
-        showYearRows(state, printing, run, nextSavingsRow, savingsRowLine);
-        if (!closeYearTable(state, printing, savingsTotalLine(run.totals))) return;
-    }
 }
 
 }  // namespace finplan

@@ -6,15 +6,6 @@ namespace finplan {
 
 void raiseCalculationError(FinplanState& state) { screenkit::raiseError(state, screenkit::ErrorOverflow); }
 
-screenkit::Printout enteredFiguresPrintout(std::string_view title, std::initializer_list<EnteredFigure> figures) {
-    screenkit::Printout lines = {{std::string(title)}};
-    for (const EnteredFigure& figure : figures) {
-        lines.emplace_back();
-        lines.push_back({std::string(figure.label) + screenkit::formatPicture(figure.picture, {figure.value})});
-    }
-    return lines;
-}
-
 screenkit::Printout yearColumnsPrintout(std::string_view heading) {
     return {{}, {std::string(heading)}, screenkit::printerRulePrintout()};
 }

@@ -19,14 +19,6 @@ struct YearTableHeading {
     screenkit::Printout columns;
 };
 
-// An entry's label and its figure, shown through the entry's picture.
-struct EnteredFigure {
-    std::string_view label;
-    std::string_view picture;
-    screenkit::PictureValue value;
-};
-// The title, then for each figure an empty line and the label followed by the figure.
-screenkit::Printout enteredFiguresPrintout(std::string_view title, std::initializer_list<EnteredFigure> figures);
 // An empty line, the column heading and the rule.
 screenkit::Printout yearColumnsPrintout(std::string_view heading);
 // What the printer gets below the rows: the rule and the total line.

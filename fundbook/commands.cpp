@@ -17,10 +17,10 @@
 #include "fundbook/dialect.h"
 #include "fundbook/fund_names.h"
 #include "fundbook/report_lines.h"
-#include "screenkit/screens/file_dialogs.h"
-#include "screenkit/screens/number_field.h"
+#include "screenkit/files/data_files.h"
 #include "screenkit/text/cp437.h"
 #include "screenkit/text/csv.h"
+#include "screenkit/text/entry_text.h"
 #include "screenkit/text/number_text.h"
 #include "screenkit/text/pictures.h"
 

@@ -7,6 +7,7 @@
 
 #include "screenkit/text/pictures.h"
 #include "screenkit/screens/prompts.h"
+#include "screenkit/screens/print_number.h"
 
 namespace fundbook {
 namespace {

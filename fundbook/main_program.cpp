@@ -2,10 +2,11 @@
 
 #include "fundbook/current_value_report.h"
 #include "fundbook/fund_names.h"
+#include "fundbook/main_menu.h"
 #include "fundbook/fundbook_state.h"
-#include "fundbook/calc/portfolio_file.h"
+#include "fundbook/portfolio_file.h"
 #include "fundbook/record_editor.h"
-#include "fundbook/calc/record_sort.h"
+#include "fundbook/record_sort.h"
 #include "fundbook/transactions_report.h"
 #include "screenkit/screens/framed_menu.h"
 #include "screenkit/screens/help_menu.h"
@@ -32,7 +33,7 @@ bool confirmExit(FundbookState& state) {
 }
 
 std::string takeMenuDigit(FundbookState& state) {
-    const screenkit::FramedMenu menu = screenkit::fundbookMainMenu();
+    const screenkit::FramedMenu menu = mainMenuLayout();
     std::string digit = screenkit::selectMenuChoice(state, menu);
     while (digit == "9") {  // a digit without an item
         state.console.beep();
@@ -87,7 +88,7 @@ int runFundbook(FundbookState& state) {
             console.clearScreen();
             state.printoutOn = 0;
             console.setPrintWindow(1, 25);
-            screenkit::drawFundbookMainMenu(state, state.portfolio.funds(), state.portfolio.recordsHeld());
+            drawMainMenu(state, state.portfolio.funds(), state.portfolio.recordsHeld());
             const std::string digit = takeMenuDigit(state);
             state.menuChoice = static_cast<float>(digit[0] - '0');
             if (!runMenuItem(state, digit)) break;

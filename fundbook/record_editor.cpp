@@ -7,8 +7,8 @@
 
 #include "fundbook/editor_help.h"
 #include "fundbook/fund_names.h"
-#include "fundbook/calc/holdings.h"
-#include "fundbook/calc/record_sort.h"
+#include "fundbook/holdings.h"
+#include "fundbook/record_sort.h"
 #include "screenkit/screens/number_field.h"
 #include "screenkit/text/pictures.h"
 #include "screenkit/screens/prompts.h"

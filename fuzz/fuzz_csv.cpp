@@ -7,7 +7,7 @@
 
 #include "fuzz_check.h"
 #include "screenkit/text/csv.h"
-#include "screenkit/screens/number_field.h"
+#include "screenkit/text/entry_text.h"
 #include "screenkit/text/pictures.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -1,13 +1,11 @@
-// The net worth file (".BAL"): its reader, its writer and the dialogs for the net
-// worth menu's items 1 (load) and 4 (save).
+// The net worth file (".BAL"): its reader and its writer.
 #pragma once
 
 #include <string>
 #include <string_view>
 
-#include "finplan/finplan_state.h"
+#include "finplan/calc/net_worth_sheet.h"
 #include "screenkit/text/data_file_text.h"
-#include "screenkit/screens/file_dialogs.h"
 
 namespace finplan {
 
@@ -23,12 +21,5 @@ std::string saveNetWorthFile(const NetWorthSheet& sheet);
 // lists. Anything outside the format, or data that ends early, leaves the sheet
 // exactly as it was and gives false.
 bool loadNetWorthFile(std::string_view content, NetWorthSheet& sheet);
-
-screenkit::DataFileKind netWorthFileKind(FinplanState& state);
-
-// Net worth menu item 1.
-void loadNetWorthDialog(FinplanState& state);
-// Net worth menu item 4.
-void saveNetWorthDialog(FinplanState& state);
 
 }  // namespace finplan

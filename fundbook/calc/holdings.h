@@ -1,7 +1,7 @@
-// The arithmetic and the type rules applied to a record when it is typed or corrected.
+// The arithmetic and the type rules of a record as it is typed or corrected.
 #pragma once
 
-#include "fundbook/fundbook_state.h"
+#include "fundbook/calc/portfolio.h"
 
 namespace fundbook {
 
@@ -10,16 +10,7 @@ namespace fundbook {
 // minus the cash dividends for D, the fees for F.
 float recordCost(const RecordBuffer& buffer);
 
-// Sets recordBuffer.bookCost from its type and figures; a sale's typed share count
-// becomes negative. An overflow of single precision goes to the error handler.
-void computeRecordBookCost(FundbookState& state);
-
-// True when the buffer's figures fit its type (after computeRecordBookCost).
-// Flashes " Instruction carried out. " when they do; otherwise shows the check
-// message on row 25 and waits for a key.
-bool checkRecordEntries(FundbookState& state);
-
-// The same rules without any screen output.
+// True when the buffer's figures fit its type (after its book cost is set).
 bool recordEntriesFitType(const RecordBuffer& buffer);
 
 }  // namespace fundbook

@@ -1,12 +1,11 @@
-// The portfolio file (".FLD"): its reader, its writer and main menu items 1 and 6.
+// The portfolio file (".FLD"): its reader and its writer.
 #pragma once
 
 #include <string>
 #include <string_view>
 
-#include "fundbook/fundbook_state.h"
+#include "fundbook/calc/portfolio.h"
 #include "screenkit/text/data_file_text.h"
-#include "screenkit/screens/file_dialogs.h"
 
 namespace fundbook {
 
@@ -23,12 +22,5 @@ std::string savePortfolio(const Portfolio& portfolio);
 // and the records. Anything outside the format, or data that ends early, leaves the
 // portfolio exactly as it was and gives false.
 bool loadPortfolio(std::string_view content, Portfolio& portfolio);
-
-screenkit::DataFileKind portfolioFileKind(FundbookState& state);
-
-// Main menu item 1: the load dialog for ".FLD" files.
-void loadPortfolioFile(FundbookState& state);
-// Main menu item 6: the save dialog for ".FLD" files.
-void savePortfolioFile(FundbookState& state);
 
 }  // namespace fundbook

@@ -3,8 +3,6 @@
 #include <string>
 #include <utility>
 
-#include "screenkit/screens/prompts.h"
-
 namespace fundbook {
 
 std::string dateSortKey(std::string_view dateText) {
@@ -40,21 +38,6 @@ int sortRecordTable(Portfolio& portfolio, int markedRecord) {
         }
     }
     return marked;
-}
-
-void sortRecords(FundbookState& state, int markedRecord) {
-    screenkit::Console& console = state.console;
-    console.clearScreen();
-    if (state.portfolio.recordsHeld() == 0) {
-        console.locate(5, 30);
-        console.printLine(" No Records to Sort ");
-        screenkit::pressEnterToContinue(state);
-        return;
-    }
-    console.locate(5, 25);
-    console.printLine("Please wait, sorting data file.");
-    sortRecordTable(state.portfolio, markedRecord);
-    screenkit::flashInstructionCarriedOut(state);
 }
 
 }  // namespace fundbook

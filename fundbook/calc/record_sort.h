@@ -1,10 +1,10 @@
-// Main menu item 7 and the last step of deleting a record: records in date order.
+// Records in date order.
 #pragma once
 
 #include <string>
 #include <string_view>
 
-#include "fundbook/fundbook_state.h"
+#include "fundbook/calc/portfolio.h"
 
 namespace fundbook {
 
@@ -14,13 +14,10 @@ namespace fundbook {
 // the texts themselves.
 std::string dateSortKey(std::string_view dateText);
 
-// Puts records 1 to recordCount in ascending order of their dates (dateSortKey), with its screen
-// messages. markedRecord (0 for none) is the position of the record marked for
-// deletion: it ranks after every other record and so ends at position recordCount.
-void sortRecords(FundbookState& state, int markedRecord = 0);
-
-// The sort itself, without screens; returns the final position of the marked record
-// (0 when none was marked).
+// Puts records 1 to recordCount in ascending order of their dates (dateSortKey).
+// markedRecord (0 for none) is the position of the record marked for deletion: it ranks
+// after every other record and so ends at position recordCount. Returns the final
+// position of the marked record (0 when none was marked).
 int sortRecordTable(Portfolio& portfolio, int markedRecord = 0);
 
 }  // namespace fundbook

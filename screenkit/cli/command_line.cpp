@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <iostream>
 
-#include "screenkit/screens/number_field.h"
+#include "screenkit/text/entry_text.h"
 #include "screenkit/text/number_text.h"
 
 namespace screenkit {

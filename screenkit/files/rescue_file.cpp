@@ -2,8 +2,8 @@
 
 #include <cstdlib>
 
+#include "screenkit/files/data_files.h"
 #include "screenkit/files/new_file.h"
-#include "screenkit/screens/file_dialogs.h"
 
 namespace screenkit {
 

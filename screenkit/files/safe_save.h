@@ -46,6 +46,9 @@ private:
     int fd_ = -1;
 };
 
+// How long a save waits for another copy's save of the same folder to finish.
+inline constexpr int SaveLockPatienceMs = 3000;
+
 // Removes the temporary files of `destination`'s name that saves killed before their
 // rename left behind: regular files of this user with no other link and a name of the
 // temporary form. Only under the folder's SaveLock, which every live save holds.

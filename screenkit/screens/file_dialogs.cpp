@@ -41,8 +41,6 @@ constexpr std::string_view OtherLinksQuestion =
 constexpr std::string_view FileBusy = "  Another program is saving this file: nothing saved, try again. ";
 constexpr std::string_view FileReadOnly = "  The file is read-only: it was not replaced. ";
 constexpr std::string_view OwnersNotKept = "  The file's owner or permissions cannot be kept: it was not replaced. ";
-// How long a save waits for another copy's save of the same folder to finish.
-constexpr int SaveLockPatienceMs = 3000;
 constexpr std::string_view NothingLoaded = " The data file is empty: nothing was loaded. ";
 constexpr int NothingLoadedColumn = 18;
 constexpr int NothingLoadedPauseMs = 2000;
@@ -78,60 +76,6 @@ unsigned long long freeBytes(const fs::path& folder) {
 }
 
 }  // namespace
-
-std::string upperCase(std::string_view text) {
-    std::string result(text);
-    for (char& c : result)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return result;
-}
-
-bool isValidBaseName(std::string_view name) {
-    if (name.empty() || name.size() > 8) return false;
-    return std::all_of(name.begin(), name.end(), [](char c) {
-        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
-    });
-}
-
-std::optional<fs::path> findDataFile(const fs::path& folder, std::string_view base, std::string_view extension) {
-    const std::string wanted = upperCase(std::string(base) + std::string(extension));
-    std::vector<std::string> matches;
-    std::error_code ec;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string name = it->path().filename().string();
-        if (name == wanted) return folder / name;
-        if (sameNameIgnoringCase(name, wanted)) matches.push_back(name);
-    }
-    if (matches.empty()) return std::nullopt;
-    return folder / *std::min_element(matches.begin(), matches.end());
-}
-
-std::optional<fs::path> findNamedDataFile(const fs::path& named, std::string_view extension) {
-    std::error_code ec;
-    if (fs::exists(named, ec)) return named;
-    const std::string given = named.extension().string();
-    if (!given.empty() && upperCase(given) != upperCase(extension)) return std::nullopt;
-    const fs::path folder = named.has_parent_path() ? named.parent_path() : fs::path(".");
-    return findDataFile(folder, (given.empty() ? named.filename() : named.stem()).string(), extension);
-}
-
-std::optional<std::string> readWholeFile(const fs::path& file, std::size_t largest) {
-    FileForReading in(file);
-    if (!in.isOpen()) return std::nullopt;
-    return in.readAll(largest);
-}
-
-bool holdsNoData(std::string_view content) { return content.empty() || content.front() == EndOfFileByte; }
-
-bool replaceFile(const fs::path& file, std::string_view bytes) {
-    FileReplacement replacement(file);
-    if (!replacement.resolved()) return false;
-    SaveLock lock;
-    const auto sleep = [](int ms) { ::usleep(static_cast<useconds_t>(ms) * 1000); };
-    if (lock.take(replacement.folder(), sleep, SaveLockPatienceMs) == SaveLock::Outcome::Busy) return false;
-    if (lock.held()) removeStaleTemporaries(replacement.destination());
-    return replacement.open() && replacement.commit(bytes);
-}
 
 void listDataFiles(ProgramState& state, const DataFileKind& kind) {
     Console& console = state.console;

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "screenkit/files/data_files.h"
 #include "screenkit/screens/program_state.h"
 
 namespace screenkit {
@@ -39,28 +40,5 @@ void saveDataFileDialog(ProgramState& state, const DataFileKind& kind);
 // The current folder's path, its data files 18 columns each and the free bytes;
 // raises "file not found" (53) when no file matches.
 void listDataFiles(ProgramState& state, const DataFileKind& kind);
-
-// 1 to 8 letters or digits: nothing that can leave the current folder or pass for an option.
-bool isValidBaseName(std::string_view name);
-std::string upperCase(std::string_view text);
-// The entry of `folder` whose name equals base + extension regardless of letter
-// case: the upper-case spelling when present, else the first in name order.
-std::optional<std::filesystem::path> findDataFile(const std::filesystem::path& folder, std::string_view base,
-                                                  std::string_view extension);
-// The data file a command names: the path as given when there is one, else what the
-// load dialog would match in the path's folder (any letter case, `extension` added to
-// a name that has none). Nothing when neither is there.
-std::optional<std::filesystem::path> findNamedDataFile(const std::filesystem::path& named,
-                                                       std::string_view extension);
-// A file with no data: empty, or the end-of-file byte first. The load dialog leaves
-// the data in memory as it is.
-bool holdsNoData(std::string_view content);
-// The whole content of a regular file of at most `largest` bytes, as the load dialog
-// reads it; nothing when it cannot be opened or read, or is larger.
-std::optional<std::string> readWholeFile(const std::filesystem::path& file, std::size_t largest);
-// Writes bytes to a temporary file of its own beside `file` (or the file a link named
-// `file` leads to), syncs it and renames it over that file. On failure the temporary
-// file is removed, `file` is untouched and the result is false.
-bool replaceFile(const std::filesystem::path& file, std::string_view bytes);
 
 }  // namespace screenkit

@@ -7,6 +7,7 @@
 
 #include "screenkit/screens/error_handler.h"
 #include "screenkit/screens/number_field.h"
+#include "screenkit/screens/print_number.h"
 #include "screenkit/text/pictures.h"
 
 namespace screenkit {

@@ -13,7 +13,7 @@
 #include "screenkit/console/console.h"
 #include "screenkit/terminal/frame_encoder.h"
 #include "screenkit/terminal/key_decoder.h"
-#include "screenkit/files/printer_destination.h"
+#include "screenkit/terminal/printer_destination.h"
 #include "screenkit/terminal/terminal_setup.h"
 
 namespace screenkit {

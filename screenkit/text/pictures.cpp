@@ -208,10 +208,4 @@ double textToNumber(std::string_view text) {
     return negative ? -value : value;
 }
 
-void printNumber(Console& console, float value) { console.print(numberToText(value) + " "); }
-
-void printNumber(Console& console, double value) { console.print(numberToText(value) + " "); }
-
-void printNumber(Console& console, std::int16_t value) { console.print(numberToText(value) + " "); }
-
 }  // namespace screenkit

@@ -8,8 +8,6 @@
 #include <string_view>
 #include <variant>
 
-#include "screenkit/console/console.h"
-
 namespace screenkit {
 
 // A value for a picture field: single, double, or a text for a text field.
@@ -37,10 +35,5 @@ std::string numberToText(double value);
 std::string numberToText(std::int16_t value);
 
 double textToNumber(std::string_view text);
-
-// print of a number without a picture: numberToText followed by one blank.
-void printNumber(Console& console, float value);
-void printNumber(Console& console, double value);
-void printNumber(Console& console, std::int16_t value);
 
 }  // namespace screenkit

@@ -22,7 +22,7 @@
 #include "finplan/dialect.h"
 #include "finplan/loans.h"
 #include "finplan/mortgage_comparisons.h"
-#include "finplan/calc/net_worth_file.h"
+#include "finplan/net_worth_file.h"
 #include "finplan/net_worth_statement.h"
 #include "finplan/retirement_income.h"
 #include "finplan/savings_growth.h"

@@ -4,7 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "finplan/calc/net_worth_file.h"
+#include "calc/net_worth_sheets.h"
+#include "finplan/net_worth_file.h"
 #include "support/scripted.h"
 #include "support/temp_folder.h"
 
@@ -12,95 +13,11 @@ using finplan::FinplanState;
 using finplan::loadNetWorthFile;
 using finplan::NetWorthSheet;
 using finplan::saveNetWorthFile;
+using net_worth_tests::exampleSheet;
+using net_worth_tests::ExampleFile;
+using net_worth_tests::fullSheet;
 using testing_support::ScriptedConsole;
 using testing_support::trimRight;
-
-namespace {
-
-std::string emptySlotLines(int count) {
-    std::string lines;
-    for (int i = 0; i < count; ++i) lines += "\"\",\"\",0,0\r\n";
-    return lines;
-}
-
-NetWorthSheet exampleSheet() {
-    NetWorthSheet sheet;
-    sheet.assetCount = 2;
-    sheet.liabilityCount = 1;
-    sheet.assets[1] = {"House", 150000};
-    sheet.assets[2] = {"Car", 12000};
-    sheet.liabilities[1] = {"Mortgage", 95000.5f};
-    return sheet;
-}
-
-const std::string ExampleFile =
-    "2,1\r\n\"House\",\"Mortgage\",150000,95000.5\r\n\"Car\",\"\",12000,0\r\n" + emptySlotLines(29) + "\x1a";
-
-// Every slot of both lists in use, with the forms the values can take.
-NetWorthSheet fullSheet() {
-    NetWorthSheet sheet;
-    sheet.assetCount = 30;
-    sheet.liabilityCount = 30;
-    for (std::size_t i = 1; i <= finplan::NetWorthSlots; ++i) {
-        sheet.assets[i] = {"Asset " + std::to_string(i) + ", held", static_cast<float>(i) * 1000.25f};
-        sheet.liabilities[i] = {"Debt " + std::to_string(i), -static_cast<float>(i) / 4};
-    }
-    sheet.assets[31].name = "slot 31 beyond the count";
-    sheet.liabilities[5] = {"SUB TOTAL", 0};
-    return sheet;
-}
-
-}  // namespace
-
-TEST(NetWorthFile, WritesTheExampleByteForByteAndReadsItBack) {
-    EXPECT_EQ(saveNetWorthFile(exampleSheet()), ExampleFile);
-    NetWorthSheet loaded = fullSheet();
-    ASSERT_TRUE(loadNetWorthFile(ExampleFile, loaded));
-    EXPECT_EQ(loaded, exampleSheet());
-}
-
-TEST(NetWorthFile, EmptySheetIsTwoZerosAndThirtyOneEmptySlots) {
-    EXPECT_EQ(saveNetWorthFile(NetWorthSheet{}), "0,0\r\n" + emptySlotLines(31) + "\x1a");
-}
-
-TEST(NetWorthFile, AllThirtyOneSlotsRoundTrip) {
-    const NetWorthSheet original = fullSheet();
-    NetWorthSheet loaded;
-    ASSERT_TRUE(loadNetWorthFile(saveNetWorthFile(original), loaded));
-    EXPECT_EQ(loaded, original);
-}
-
-TEST(NetWorthFile, SevenSignificantDigitsCarryAValue) {
-    NetWorthSheet sheet;
-    sheet.assetCount = 1;
-    sheet.assets[1] = {"Shares", 1234567.89f};  // held as 1234567.875
-    const std::string bytes = saveNetWorthFile(sheet);
-    EXPECT_EQ(bytes.substr(0, 28), "1,0\r\n\"Shares\",\"\",1234568,0\r\n");
-    NetWorthSheet loaded;
-    ASSERT_TRUE(loadNetWorthFile(bytes, loaded));
-    EXPECT_EQ(loaded.assets[1].value, 1234568.0f);
-}
-
-TEST(NetWorthFile, RefusesFilesOutsideTheFormatAndChangesNothing) {
-    const std::pair<const char*, std::string> cases[] = {
-        {"ends early", "2,1\r\n" + emptySlotLines(30) + "\x1a"},
-        {"count 31", "31,0\r\n" + emptySlotLines(31)},
-        {"negative count", "-1,0\r\n" + emptySlotLines(31)},
-        {"fractional count", "2.5,0\r\n" + emptySlotLines(31)},
-        {"unreadable value", "1,0\r\n\"A\",\"\",abc,0\r\n" + emptySlotLines(30)},
-        {"NaN", "1,0\r\n\"A\",\"\",nan,0\r\n" + emptySlotLines(30)},
-        {"infinity", "1,0\r\n\"A\",\"\",1E+40,0\r\n" + emptySlotLines(30)},
-        {"missing quote", "1,0\r\n\"A,\"\",1,0\r\n" + emptySlotLines(30)},
-        {"too few values", "1,0\r\n\"A\",\"\",1\r\n" + emptySlotLines(30)},
-        {"extra lines", "0,0\r\n" + emptySlotLines(32)},
-        {"garbage", std::string("\x7f" "ELF\x02\x01\x01", 7)},
-    };
-    for (const auto& [what, bytes] : cases) {
-        NetWorthSheet sheet = exampleSheet();
-        EXPECT_FALSE(loadNetWorthFile(bytes, sheet)) << what;
-        EXPECT_EQ(sheet, exampleSheet()) << what;
-    }
-}
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "finplan/calc/net_worth_file.h"
+#include "finplan/net_worth_file.h"
 #include "finplan/net_worth_statement.h"
 #include "support/scripted.h"
 #include "support/temp_folder.h"

@@ -17,9 +17,9 @@
 #include <vector>
 
 #include "calc/portfolio_builder.h"
-#include "fundbook/calc/holdings.h"
-#include "fundbook/calc/portfolio_file.h"
 #include "fundbook/current_value_report.h"
+#include "fundbook/holdings.h"
+#include "fundbook/portfolio_file.h"
 #include "fundbook/transactions_report.h"
 #include "screenkit/screens/number_field.h"
 #include "screenkit/text/cp437.h"

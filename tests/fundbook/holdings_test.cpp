@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "fund_editing_fixture.h"
-#include "fundbook/calc/holdings.h"
+#include "fundbook/holdings.h"
 
 using fund_editing::FundbookScreen;
 using fund_editing::Prompt;

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "fundbook/calc/portfolio_file.h"
+#include "fundbook/portfolio_file.h"
 #include "fundbook/rescue_copy.h"
 #include "support/scripted.h"
 #include "support/temp_folder.h"

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "fundbook/current_value_report.h"
-#include "fundbook/calc/holdings.h"
-#include "fundbook/calc/portfolio_file.h"
+#include "fundbook/holdings.h"
+#include "fundbook/portfolio_file.h"
 #include "fundbook/transactions_report.h"
 #include "screenkit/text/pictures.h"
 #include "support/scripted.h"

@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "screenkit/screens/file_dialogs.h"
+#include "screenkit/files/data_files.h"
 #include "screenkit/files/safe_save.h"
 #include "support/temp_folder.h"
 

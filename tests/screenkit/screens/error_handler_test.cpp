@@ -4,7 +4,7 @@
 
 #include <ostream>
 
-#include "program_dialects.h"
+#include "support/program_dialects.h"
 #include "support/scripted.h"
 
 using screenkit::ErrorPlace;

@@ -5,9 +5,13 @@
 #include <ostream>
 #include <vector>
 
-#include "program_dialects.h"
+#include "finplan/main_menu.h"
+#include "fundbook/main_menu.h"
+#include "support/menu_screen.h"
+#include "support/program_dialects.h"
 #include "support/scripted.h"
 
+using menu_tests::MenuRun;
 using screenkit::FramedMenu;
 using testing_support::Program;
 using screenkit::ProgramState;
@@ -18,19 +22,13 @@ namespace keys = screenkit::keys;
 
 namespace {
 
-struct MenuRun {
-    explicit MenuRun(Program program) : state(t.console, program) {}
-    ScriptedConsole t;
-    ProgramState state;
-};
-
 enum class Menu { Fundbook, Finplan, NetWorth };
 
 FramedMenu menuOf(Menu menu) {
     switch (menu) {
-        case Menu::Fundbook: return screenkit::fundbookMainMenu();
-        case Menu::Finplan: return screenkit::finplanMainMenu();
-        default: return screenkit::netWorthMenu();
+        case Menu::Fundbook: return fundbook::mainMenuLayout();
+        case Menu::Finplan: return finplan::mainMenuLayout();
+        default: return finplan::netWorthMenuLayout();
     }
 }
 
@@ -99,7 +97,7 @@ TEST(MenuPointer, OldHighlightGoesBackToNormalColours) {
     run.t.backend.press(D);
     run.t.backend.press(D);
     run.t.backend.type("7");
-    EXPECT_EQ(screenkit::selectMenuChoice(run.state, screenkit::fundbookMainMenu()), "7");
+    EXPECT_EQ(screenkit::selectMenuChoice(run.state, fundbook::mainMenuLayout()), "7");
     for (int row : {7, 10}) {
         EXPECT_EQ(colorsAt(run.t.console, row, 4), (Colors{0, 3})) << row;
         EXPECT_EQ(colorsAt(run.t.console, row, 5), (Colors{0, 3})) << row;
@@ -116,7 +114,7 @@ TEST(MenuPointer, HighlightKeepsTheUsersBackground) {
     run.state.useTextColors();
     run.t.backend.press(D);
     run.t.backend.type("5");
-    EXPECT_EQ(screenkit::selectMenuChoice(run.state, screenkit::finplanMainMenu()), "5");
+    EXPECT_EQ(screenkit::selectMenuChoice(run.state, finplan::mainMenuLayout()), "5");
     EXPECT_EQ(colorsAt(run.t.console, 8, 4), (Colors{14, 1}));
     EXPECT_EQ(colorsAt(run.t.console, 11, 4), (Colors{31, 1}));
     EXPECT_EQ(run.t.console.foreground(), 14);
@@ -128,7 +126,7 @@ TEST(MenuPointer, ClearHighlightLeavesNoNumberBlinking) {
     run.t.backend.press(D);
     run.t.backend.press(D);
     run.t.backend.type("9");
-    ASSERT_EQ(screenkit::selectMenuChoice(run.state, screenkit::fundbookMainMenu()), "9");
+    ASSERT_EQ(screenkit::selectMenuChoice(run.state, fundbook::mainMenuLayout()), "9");
     screenkit::clearMenuHighlight(run.state);
     for (int row = 1; row <= 25; ++row)
         for (int column = 1; column <= 80; ++column)
@@ -139,104 +137,8 @@ TEST(MenuPointer, ClearHighlightLeavesNoNumberBlinking) {
 TEST(MenuPointer, KeepsWaitingUntilADigitComes) {
     MenuRun run(Program::Fundbook);
     run.t.backend.press(D);
-    EXPECT_THROW(screenkit::selectMenuChoice(run.state, screenkit::fundbookMainMenu()), screenkit::ScriptExhausted);
+    EXPECT_THROW(screenkit::selectMenuChoice(run.state, fundbook::mainMenuLayout()), screenkit::ScriptExhausted);
     EXPECT_EQ(colorsAt(run.t.console, 10, 4).foreground, 31);
-}
-
-}  // namespace
-
-namespace {
-
-std::string times(int count, const std::string& piece) {
-    std::string out;
-    for (int i = 0; i < count; ++i) out += piece;
-    return out;
-}
-
-void expectRows(const ScriptedConsole& t, const std::vector<std::string>& rows) {
-    ASSERT_EQ(rows.size(), 25u);
-    for (int r = 1; r <= 25; ++r) EXPECT_EQ(t.row(r), rows[static_cast<std::size_t>(r - 1)]) << "row " << r;
-}
-
-void expectMenuColours(const ScriptedConsole& t, int textColor, int backgroundColor) {
-    for (int r = 1; r <= 24; ++r)
-        for (int c = 1; c <= 80; ++c)
-            ASSERT_EQ(colorsAt(t.console, r, c), (Colors{textColor, backgroundColor})) << r << "," << c;
-    for (int c = 1; c <= 80; ++c) ASSERT_EQ(colorsAt(t.console, 25, c), (Colors{3, 4})) << "25," << c;
-    EXPECT_EQ(t.console.foreground(), textColor);
-    EXPECT_EQ(t.console.background(), backgroundColor);
-}
-
-TEST(MainMenuScreen, FundbookWhole) {
-    MenuRun run(Program::Fundbook);
-    run.state.textColor = 1;
-    run.state.backgroundColor = 7;
-    run.state.useTextColors();
-    run.t.console.setPrintWindow(1, 25);
-    run.t.console.clearScreen();
-    screenkit::drawFundbookMainMenu(run.state, 30, 1000);
-
-    const std::string full = times(80, "░");
-    const std::string top = " ┌" + times(35, "─") + "┬" + times(40, "─") + "┐ ";
-    const std::string bottom = " └" + times(35, "─") + "┴" + times(40, "─") + "┘ ";
-    expectRows(run.t, {
-        full,
-        times(21, "░") + "┌" + times(35, "─") + "┐" + times(22, "░"),
-        times(21, "░") + "│          FUND MANAGEMENT          │" + times(22, "░"),
-        times(21, "░") + "└" + times(35, "─") + "┘" + times(22, "░"),
-        full,
-        top, " │  1 .. Load a File from Disk       │   6 .. Save Current File to Disk       │ ", bottom,
-        top, " │  2 .. Compute Current Value       │   7 .. Sort Records                    │ ", bottom,
-        top, " │  3 .. Display data from a Fund    │   8 .. How to...                       │ ", bottom,
-        top, " │  4 .. Add and Edit Fund Name      │   0 .. End Program                     │ ", bottom,
-        top, " │  5 .. Add and Edit Records        │   Funds =  30       Records =1000      │ ", bottom,
-        full, full, full, full,
-        "  ↑ ↓ Enter:            Select the number of your choice           :Type number ",
-    });
-    expectMenuColours(run.t, 1, 7);
-}
-
-TEST(MainMenuScreen, FundbookCountsRightAligned) {
-    MenuRun run(Program::Fundbook);
-    run.t.console.setPrintWindow(1, 25);
-    screenkit::drawFundbookMainMenu(run.state, 3, 12);
-    EXPECT_EQ(run.t.row(19), " │  5 .. Add and Edit Records        │   Funds =   3       Records =  12      │ ");
-}
-
-TEST(MainMenuScreen, FinplanWhole) {
-    MenuRun run(Program::Finplan);
-    run.state.useTextColors();
-    run.t.console.setPrintWindow(1, 25);
-    run.t.console.clearScreen();
-    screenkit::drawFinplanMainMenu(run.state);
-
-    const std::string full = times(80, "░");
-    const std::string top = "░┌" + times(36, "─") + "┬" + times(39, "─") + "┐░";
-    const std::string bottom = "░└" + times(36, "─") + "┴" + times(39, "─") + "┘░";
-    expectRows(run.t, {
-        full,
-        times(23, "░") + "┌" + times(35, "─") + "┐" + times(20, "░"),
-        times(23, "░") + "│       FINANCIAL CALCULATIONS      │" + times(20, "░"),
-        times(23, "░") + "└" + times(35, "─") + "┘" + times(20, "░"),
-        full, full,
-        top, "░│ 1 .. Savings Growth Calculator     │   6.. Mortgage Tables                 │░", bottom,
-        top, "░│ 2 .. Retirement Income Calculator  │   7 .. Savings Growth Comparisons     │░", bottom,
-        top, "░│ 3 .. Find Annual Compound Growth   │   8 .. How to...                      │░", bottom,
-        top, "░│ 4 .. Payments on a Loan            │   9 .. Saving to build Capital        │░", bottom,
-        top, "░│ 5 .. Net Worth                     │   0 .. End Program                    │░", bottom,
-        full, full, full,
-        "  ↑ ↓ Enter:            Select the number of your choice          :Type number  ",
-    });
-    expectMenuColours(run.t, 0, 3);
-}
-
-TEST(MainMenuScreen, DrawingDoesNotScroll) {
-    // The cursor ends at row 25 column 80 and the window stays unscrolled.
-    MenuRun run(Program::Finplan);
-    run.t.console.setPrintWindow(1, 25);
-    screenkit::drawFinplanMainMenu(run.state);
-    EXPECT_EQ(run.t.row(1), times(80, "░"));
-    EXPECT_EQ(run.t.console.cursorRow(), 25);
 }
 
 }  // namespace

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "program_dialects.h"
+#include "support/program_dialects.h"
 #include "screenkit/screens/help_menu.h"
 #include "support/scripted.h"
 

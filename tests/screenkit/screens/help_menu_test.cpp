@@ -6,7 +6,7 @@
 #include <ostream>
 #include <vector>
 
-#include "program_dialects.h"
+#include "support/program_dialects.h"
 #include "support/scripted.h"
 #include "support/temp_folder.h"
 

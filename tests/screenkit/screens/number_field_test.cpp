@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "program_dialects.h"
+#include "support/program_dialects.h"
 #include "screenkit/screens/number_field.h"
 #include "support/scripted.h"
 

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "program_dialects.h"
+#include "support/program_dialects.h"
 #include "support/scripted.h"
 
 using testing_support::Program;

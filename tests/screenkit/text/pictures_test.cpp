@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "screenkit/text/pictures.h"
-#include "support/scripted.h"
 
 using screenkit::PictureValue;
 using screenkit::formatPicture;
@@ -207,13 +206,4 @@ TEST(Pictures, TextToNumber) {
     EXPECT_TRUE(std::isinf(textToNumber("1E999")));
     EXPECT_TRUE(std::isinf(textToNumber(std::string(400, '9'))));
     EXPECT_LT(textToNumber("-1D400"), 0);
-}
-
-TEST(Pictures, PrintNumberAddsOneBlank) {
-    testing_support::ScriptedConsole t;
-    screenkit::printNumber(t.console, 12.5f);
-    screenkit::printNumber(t.console, -3.0);
-    screenkit::printNumber(t.console, std::int16_t{7});
-    EXPECT_EQ(t.row(1).substr(0, 15), " 12.5 -3  7    ");
-    EXPECT_EQ(t.console.cursorColumn(), 13);
 }

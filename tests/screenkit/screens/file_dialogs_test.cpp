@@ -15,8 +15,8 @@
 #include <set>
 #include <string>
 
-#include "fundbook/calc/portfolio_file.h"
 #include "fundbook/commands.h"
+#include "fundbook/portfolio_file.h"
 #include "screenkit/screens/file_dialogs.h"
 #include "screenkit/text/pictures.h"
 #include "support/command_run.h"

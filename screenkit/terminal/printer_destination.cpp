@@ -1,4 +1,4 @@
-#include "screenkit/files/printer_destination.h"
+#include "screenkit/terminal/printer_destination.h"
 
 #include <fcntl.h>
 #include <poll.h>
