@@ -1,6 +1,5 @@
 #include "support/command_run.h"
 
-#include <regex>
 #include <sstream>
 
 namespace testing_support {
@@ -28,13 +27,36 @@ std::vector<std::string> helpLinesPastEightyColumns(const screenkit::CommandLine
     return wide;
 }
 
+namespace {
+
+bool isDigit(char ch) { return ch >= '0' && ch <= '9'; }
+
+// The end of the figure that starts at `at` (an optional "-", an optional "$", digits and
+// commas, a point and at least one digit), or `at` itself when none starts there.
+std::size_t figureEnd(const std::string& line, std::size_t at) {
+    std::size_t i = at;
+    if (i < line.size() && line[i] == '-') ++i;
+    if (i < line.size() && line[i] == '$') ++i;
+    while (i < line.size() && (isDigit(line[i]) || line[i] == ',')) ++i;
+    if (i + 1 >= line.size() || line[i] != '.' || !isDigit(line[i + 1])) return at;
+    for (++i; i < line.size() && isDigit(line[i]); ++i) {
+    }
+    return i;
+}
+
+}  // namespace
+
 std::vector<std::string> figuresIn(const std::string& line) {
-    static const std::regex figure(R"(-?\$?[0-9,]*\.[0-9]+)");
     std::vector<std::string> figures;
-    for (std::sregex_iterator it(line.begin(), line.end(), figure), end; it != end; ++it) {
+    for (std::size_t at = 0; at < line.size();) {
+        const std::size_t end = figureEnd(line, at);
+        if (end == at) {
+            ++at;
+            continue;
+        }
         std::string plain;
-        for (char ch : it->str())
-            if (ch != '$' && ch != ',') plain.push_back(ch);
+        for (; at < end; ++at)
+            if (line[at] != '$' && line[at] != ',') plain.push_back(line[at]);
         // The screen's "-0.00" is the CSV's "0.00": no sign on a figure that rounds to zero.
         if (plain.starts_with('-') && plain.find_first_not_of("0.", 1) == std::string::npos) plain.erase(0, 1);
         figures.push_back(plain);

@@ -2,16 +2,12 @@
 // code page 437, paged to their end by the viewer, and pointing at menu items that
 // exist under the names they give.
 
-// GCC 12 warns falsely inside libstdc++'s regex when sanitizers are on.
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -73,8 +69,43 @@ struct Viewer {
 // Joins the lines into one text with single blanks, so references split over lines match.
 std::string flowed(const std::vector<std::string>& lines) {
     std::string text;
-    for (const auto& line : lines) text += line + " ";
-    return std::regex_replace(text, std::regex(" +"), " ");
+    for (const auto& line : lines)
+        for (const char ch : line + " ")
+            if (ch != ' ' || text.empty() || text.back() != ' ') text.push_back(ch);
+    return text;
+}
+
+// A reference to a menu item in the guides: "fundbook, item 3" or "finplan, items 5, B",
+// the letter naming the item's text that follows.
+struct ItemReference {
+    std::size_t at = 0;      // where "fundbook" or "finplan" starts
+    std::string program;
+    int item = 0;
+    std::size_t textAt = 0;  // where the item's text starts; 0 when no letter follows
+};
+
+std::vector<ItemReference> itemReferences(const std::string& text) {
+    std::vector<ItemReference> found;
+    const auto follows = [&](std::size_t at, std::string_view word) { return text.compare(at, word.size(), word) == 0; };
+    const auto isUpper = [&](std::size_t at) { return at < text.size() && text[at] >= 'A' && text[at] <= 'Z'; };
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        ItemReference ref{at, follows(at, "fundbook") ? "fundbook" : follows(at, "finplan") ? "finplan" : ""};
+        if (ref.program.empty()) continue;
+        std::size_t i = at + ref.program.size();
+        if (!follows(i, ", item")) continue;
+        i += 6;
+        if (follows(i, "s")) ++i;
+        if (!follows(i, " ") || i + 1 >= text.size() || text[i + 1] < '0' || text[i + 1] > '9') continue;
+        ref.item = text[i + 1] - '0';
+        i += 2;
+        if (follows(i, ", ") && isUpper(i + 2)) {
+            ref.textAt = i + 2;
+            i += 3;
+        }
+        found.push_back(ref);
+        at = i - 1;
+    }
+    return found;
 }
 
 }  // namespace
@@ -174,25 +205,20 @@ TEST(HelpDocuments, MenuItemsAreNamedAsTheMenusShowThem) {
           {9, "Saving to build Capital"},
           {0, "End Program"}}},
     };
-    const std::regex reference(R"((fundbook|finplan), items? (\d)(, ([A-Z]))?)");
     for (const char* name : Documents) {
         std::string fault;
         const std::string text = flowed(splitLines(readDocument(name), fault));
-        int references = 0;
-        for (std::sregex_iterator it(text.begin(), text.end(), reference), end; it != end; ++it) {
-            ++references;
-            const std::string program = (*it)[1];
-            const int item = std::stoi((*it)[2]);
-            const auto found = menus.at(program).find(item);
-            ASSERT_NE(found, menus.at(program).end()) << name << ": " << it->str();
-            if ((*it)[4].matched) {
-                const std::size_t at = static_cast<std::size_t>(it->position(4));
-                EXPECT_EQ(text.compare(at, found->second.size(), found->second), 0)
-                    << name << ": " << text.substr(static_cast<std::size_t>(it->position()), 60);
+        const auto references = itemReferences(text);
+        for (const ItemReference& ref : references) {
+            const auto found = menus.at(ref.program).find(ref.item);
+            ASSERT_NE(found, menus.at(ref.program).end()) << name << ": " << text.substr(ref.at, 20);
+            if (ref.textAt != 0) {
+                EXPECT_EQ(text.compare(ref.textAt, found->second.size(), found->second), 0)
+                    << name << ": " << text.substr(ref.at, 60);
             }
         }
         if (std::string(name) == "FORTUNE.TXD") {
-            EXPECT_GT(references, 10);
+            EXPECT_GT(references.size(), 10u);
         }
     }
 }
