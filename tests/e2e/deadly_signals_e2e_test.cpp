@@ -86,15 +86,8 @@ TEST(EndToEndDeadlySignals, EverySignalThatEndsTheProgramLeavesTheTerminalAndARe
 TEST(EndToEndDeadlySignals, FinplanCrashedInTheEditorLeavesItsStatement) {
     ProgramOnPty program(FINPLAN_BINARY);
     ASSERT_TRUE(program.started());
-    passTitle(program, "FINANCIAL CALCULATIONS");
-    program.send("5");
-    ASSERT_TRUE(program.waitForText(3, "NET WORTH STATEMENT")) << program.dump();
-    program.send("2");
-    ASSERT_TRUE(program.waitForText(2, "ASSET NAME/S IN FILE")) << program.dump();
-    program.send("I");
-    ASSERT_TRUE(program.waitForText(25, "Enter name of new Category")) << program.dump();
-    program.send("House\r");
-    ASSERT_TRUE(program.waitForText(5, "House")) << program.dump();
+    startNetWorthWithCategory(program, "House");
+    if (testing::Test::HasFatalFailure()) return;
 
     ::kill(program.pid(), SIGSEGV);
     const std::optional<int> status = program.waitForExit();

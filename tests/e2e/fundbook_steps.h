@@ -70,6 +70,19 @@ inline void passTitle(ProgramOnPty& program, const std::string& menuTitle) {
     ASSERT_TRUE(program.waitForText(3, menuTitle)) << program.dump();
 }
 
+// finplan from its title to the net worth editor's asset list, holding one new category.
+inline void startNetWorthWithCategory(ProgramOnPty& program, const std::string& category) {
+    passTitle(program, "FINANCIAL CALCULATIONS");
+    program.send("5");
+    ASSERT_TRUE(program.waitForText(3, "NET WORTH STATEMENT")) << program.dump();
+    program.send("2");
+    ASSERT_TRUE(program.waitForText(2, "ASSET NAME/S IN FILE")) << program.dump();
+    program.send("I");
+    ASSERT_TRUE(program.waitForText(25, "Enter name of new Category")) << program.dump();
+    program.send(category + "\r");
+    ASSERT_TRUE(program.waitForText(5, category)) << program.dump();
+}
+
 // fundbook's main menu item 1 and a name; back at the menu.
 inline void loadFromMainMenu(ProgramOnPty& program, const std::string& name) {
     program.send("1");

@@ -85,15 +85,8 @@ TEST(EndToEndFiles, FinplanSavesRestartsAndLoadsANetWorthStatement) {
     {
         ProgramOnPty program(FINPLAN_BINARY, folder.path);
         ASSERT_TRUE(program.started());
-        passTitle(program, "FINANCIAL CALCULATIONS");
-        program.send("5");
-        ASSERT_TRUE(program.waitForText(3, "NET WORTH STATEMENT")) << program.dump();
-        program.send("2");
-        ASSERT_TRUE(program.waitForText(2, "ASSET NAME/S IN FILE")) << program.dump();
-        program.send("I");
-        ASSERT_TRUE(program.waitForText(25, "Enter name of new Category")) << program.dump();
-        program.send("House\r");
-        ASSERT_TRUE(program.waitForText(5, "House")) << program.dump();
+        startNetWorthWithCategory(program, "House");
+        if (testing::Test::HasFatalFailure()) return;
         program.send("V150000\r");
         ASSERT_TRUE(program.waitForText(5, "150,000.00")) << program.dump();
         program.send("\r");
