@@ -9,6 +9,15 @@
 
 namespace report_tests {
 
+// One fund, a purchase and a sale, as the portfolio file holds them.
+inline const std::string ExampleFile =
+    "2,1,\"All Records\",\"31\"\r\n"
+    "\"Growth Fund A\",\" 1\"\r\n"
+    "1,10,100,50,0,1050,\"B\",\"92 02 02\"\r\n"
+    "1,12.5,-40,25,0,-475,\"S\",\"92 05 10\"\r\n"
+    "\x1a";
+
+
 struct Entry {
     int fund;
     std::string type;

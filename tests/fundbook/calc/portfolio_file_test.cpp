@@ -4,6 +4,7 @@
 #include <string>
 
 #include "fundbook/calc/portfolio_file.h"
+#include "portfolio_builder.h"
 #include "screenkit/text/data_file_text.h"
 
 using fundbook::loadPortfolio;
@@ -13,12 +14,7 @@ using fundbook::TransactionRecord;
 
 namespace {
 
-const std::string ExampleFile =
-    "2,1,\"All Records\",\"31\"\r\n"
-    "\"Growth Fund A\",\" 1\"\r\n"
-    "1,10,100,50,0,1050,\"B\",\"92 02 02\"\r\n"
-    "1,12.5,-40,25,0,-475,\"S\",\"92 05 10\"\r\n"
-    "\x1a";
+using report_tests::ExampleFile;
 
 TransactionRecord makeRecord(float fund, float price, float shares, float fees, float dividends, float bookCost,
                              std::string type, std::string date) {

@@ -16,6 +16,7 @@
 #include <string>
 
 #include "fundbook/commands.h"
+#include "fundbook/calc/portfolio_builder.h"
 #include "fundbook/portfolio_file.h"
 #include "screenkit/screens/file_dialogs.h"
 #include "screenkit/text/pictures.h"
@@ -32,12 +33,7 @@ using testing_support::trimRight;
 
 namespace {
 
-const std::string ExampleFile =
-    "2,1,\"All Records\",\"31\"\r\n"
-    "\"Growth Fund A\",\" 1\"\r\n"
-    "1,10,100,50,0,1050,\"B\",\"92 02 02\"\r\n"
-    "1,12.5,-40,25,0,-475,\"S\",\"92 05 10\"\r\n"
-    "\x1a";
+using report_tests::ExampleFile;
 const std::string EmptyPortfolioFile = "0,0,\"All Records\",\"31\"\r\n\x1a";
 
 class FileDialogs : public testing_support::InTempFolder {
