@@ -67,4 +67,24 @@ bool replaceFile(const fs::path& file, std::string_view bytes) {
     return replacement.open() && replacement.commit(bytes);
 }
 
+void updateFile(const fs::path& file, std::size_t largest,
+                const std::function<std::string(const std::optional<std::string>& current)>& change) {
+    const std::string name = file.string();
+    FileReplacement replacement(file);
+    if (!replacement.resolved()) throw FileUpdateFailure(name + ": not a name that can be written");
+    SaveLock lock;
+    const auto sleep = [](int ms) { ::usleep(static_cast<useconds_t>(ms) * 1000); };
+    if (lock.take(replacement.folder(), sleep, SaveLockPatienceMs) == SaveLock::Outcome::Busy)
+        throw FileUpdateFailure(name + ": another save kept its folder busy");
+    if (lock.held()) removeStaleTemporaries(replacement.destination());
+    std::optional<std::string> current;
+    std::error_code ec;
+    if (fs::exists(replacement.destination(), ec)) {
+        current = readWholeFile(replacement.destination(), largest);
+        if (!current) throw FileUpdateFailure(name + ": cannot be read");
+    }
+    const std::string bytes = change(current);
+    if (!replacement.open() || !replacement.commit(bytes)) throw FileUpdateFailure(name + ": cannot be written");
+}
+
 }  // namespace screenkit

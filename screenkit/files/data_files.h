@@ -4,7 +4,9 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -32,5 +34,16 @@ std::optional<std::string> readWholeFile(const std::filesystem::path& file, std:
 // `file` leads to), syncs it and renames it over that file. On failure the temporary
 // file is removed, `file` is untouched and the result is false.
 bool replaceFile(const std::filesystem::path& file, std::string_view bytes);
+
+// Why an update of a file did not land, in words that name the file or its folder.
+struct FileUpdateFailure : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+// One read-change-replace that no other save can come between: the file's content now
+// (nothing when there is no such file) goes to `change`, whose result replaces the file.
+// `change` throws to give up, which leaves the file as it was. Throws FileUpdateFailure
+// when the file cannot be read (or is larger than `largest`) or replaced.
+void updateFile(const std::filesystem::path& file, std::size_t largest,
+                const std::function<std::string(const std::optional<std::string>& current)>& change);
 
 }  // namespace screenkit

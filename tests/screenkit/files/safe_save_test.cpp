@@ -471,3 +471,16 @@ TEST_F(SafeSave, TheFolderLockIsWaitedForThenReportedBusy) {
     SaveLock lock;
     EXPECT_EQ(lock.take(".", wait, 200), SaveLock::Outcome::Held);
 }
+
+TEST_F(SafeSave, AnUpdateReadsChangesAndReplacesInOneStepAndAGiveUpLeavesTheFile) {
+    const auto appended = [](const std::optional<std::string>& current) { return current.value_or("") + "+"; };
+    screenkit::updateFile("NEW.FLD", 100, appended);
+    screenkit::updateFile("NEW.FLD", 100, appended);
+    EXPECT_EQ(screenkit::readWholeFile("NEW.FLD", 100), "++");
+
+    const auto givesUp = [](const std::optional<std::string>&) -> std::string { throw std::runtime_error("no"); };
+    EXPECT_THROW(screenkit::updateFile("NEW.FLD", 100, givesUp), std::runtime_error);
+    EXPECT_THROW(screenkit::updateFile("NEW.FLD", 1, appended), screenkit::FileUpdateFailure) << "larger than allowed";
+    EXPECT_EQ(screenkit::readWholeFile("NEW.FLD", 100), "++");
+    EXPECT_EQ(namesIn("."), std::set<std::string>{"NEW.FLD"});
+}
