@@ -29,11 +29,11 @@
 // as option values are read with figureArgument (termArgument for years and months). run throws UsageError for
 // a value it refuses (status 2) and CommandFailure for anything else that fails (status
 // 1). Text output is a report's printout (screenkit/printout.h, commandLineText), CSV
-// output a CsvWriter's bytes (screenkit/csv.h).
+// output a TableWriter's bytes (screenkit/text/table_writer.h).
 //
 // Output too long to hold (a table of millions of rows) is written as it is made: such
 // a command gives `stream` instead of `run`, which finds every failure first and only
-// then writes its output piece by piece (CommandLineTextStream, CsvWriter::take).
+// then writes its output piece by piece (CommandLineTextStream, TableWriter::take).
 #pragma once
 
 #include <functional>
@@ -46,7 +46,7 @@
 #include <string_view>
 #include <vector>
 
-#include "screenkit/text/csv.h"
+#include "screenkit/text/table_writer.h"
 
 namespace screenkit {
 

@@ -45,8 +45,7 @@ std::optional<fs::path> findNamedDataFile(const fs::path& named, std::string_vie
     if (fs::exists(named, ec)) return named;
     const std::string given = named.extension().string();
     if (!given.empty() && upperCase(given) != upperCase(extension)) return std::nullopt;
-    const fs::path folder = named.has_parent_path() ? named.parent_path() : fs::path(".");
-    return findDataFile(folder, (given.empty() ? named.filename() : named.stem()).string(), extension);
+    return findDataFile(folderOf(named), (given.empty() ? named.filename() : named.stem()).string(), extension);
 }
 
 std::optional<std::string> readWholeFile(const fs::path& file, std::size_t largest) {

@@ -31,12 +31,6 @@ std::optional<DiskFileIdentity> identityOfOpenFile(int fd) {
     return identityFrom(info);
 }
 
-std::optional<DiskFileIdentity> identityOfFile(const fs::path& file) {
-    struct stat info {};
-    if (::stat(file.c_str(), &info) != 0) return std::nullopt;
-    return identityFrom(info);
-}
-
 namespace {
 
 bool linkMayBeFollowed(const fs::path& link, const struct stat& linkInfo) {
@@ -46,8 +40,7 @@ bool linkMayBeFollowed(const fs::path& link, const struct stat& linkInfo) {
     // planted to turn a save or a load onto a file of the follower's.
     if (linkInfo.st_uid == ::geteuid()) return true;
     struct stat folder {};
-    const fs::path parent = link.has_parent_path() ? link.parent_path() : fs::path(".");
-    if (::stat(parent.c_str(), &folder) != 0) return false;
+    if (::stat(folderOf(link).c_str(), &folder) != 0) return false;
     if ((folder.st_mode & S_ISVTX) == 0 || (folder.st_mode & S_IWOTH) == 0) return true;
     return linkInfo.st_uid == folder.st_uid;
 }
@@ -68,6 +61,8 @@ std::optional<fs::path> followLinks(const fs::path& file) {
     }
     return std::nullopt;
 }
+
+fs::path folderOf(const fs::path& file) { return file.has_parent_path() ? file.parent_path() : fs::path("."); }
 
 fs::path sameDataFile(const fs::path& file) {
     std::error_code ec;

@@ -28,8 +28,6 @@ struct DiskFileIdentity {
 DiskFileIdentity identityFrom(const struct stat& info);
 // The identity of the open file `fd`; nothing when it cannot be asked.
 std::optional<DiskFileIdentity> identityOfOpenFile(int fd);
-// The identity of the file `file` names, through symbolic links; nothing when there is none.
-std::optional<DiskFileIdentity> identityOfFile(const std::filesystem::path& file);
 
 // The data file a program loaded or saved last, as it was then.
 struct KnownDataFile {
@@ -42,6 +40,8 @@ struct KnownDataFile {
 // one of them is another user's in a folder that is sticky and writable by others (as
 // /tmp), unless that user owns the folder: the kernel's rule for such links.
 std::optional<std::filesystem::path> followLinks(const std::filesystem::path& file);
+// The folder a file is in: the path's parent, or "." for a bare name.
+std::filesystem::path folderOf(const std::filesystem::path& file);
 // The absolute, normalised form under which a data file is remembered.
 std::filesystem::path sameDataFile(const std::filesystem::path& file);
 

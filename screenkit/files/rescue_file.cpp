@@ -3,15 +3,10 @@
 #include <cstdlib>
 
 #include "screenkit/files/data_files.h"
+#include "screenkit/files/disk_file.h"
 #include "screenkit/files/new_file.h"
 
 namespace screenkit {
-
-namespace {
-
-constexpr int LastRescueNumber = 99;
-
-}  // namespace
 
 std::string rescueFileName(int number, std::string_view extension) {
     return "RESCUE" + (number == 0 ? std::string() : std::to_string(number)) + std::string(extension);
@@ -72,7 +67,7 @@ std::string rescueReport(std::string_view programName, std::string_view what,
         std::error_code ec;
         const std::filesystem::path shown = std::filesystem::absolute(*written, ec).lexically_normal();
         line += "a rescue copy is in " + (ec ? written->string() : shown.string());
-        const std::filesystem::path folder = written->has_parent_path() ? written->parent_path() : ".";
+        const std::filesystem::path folder = folderOf(*written);
         if (!folders.empty() && folder != folders.front() && !std::filesystem::equivalent(folder, folders.front(), ec))
             line += ", as the current folder could not take it";
     } else {

@@ -11,7 +11,9 @@
 namespace screenkit {
 
 // The names tried, in order: RESCUE, then RESCUE1 to RESCUE99 (at most 8 characters,
-// as the load dialog takes them), each with the extension (".FLD", ".BAL").
+// as the load dialog takes them), each with the extension (".FLD", ".BAL"); `number`
+// runs from 0 to LastRescueNumber.
+inline constexpr int LastRescueNumber = 99;
 std::string rescueFileName(int number, std::string_view extension);
 
 // Writes bytes under the first of those names that no file in `folder` has in any

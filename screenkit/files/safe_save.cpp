@@ -21,8 +21,6 @@ constexpr std::string_view TagCharacters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghij
 constexpr std::size_t TagLength = 8;
 constexpr std::string_view TemporaryEnd = ".tmp";
 
-fs::path folderOf(const fs::path& file) { return file.has_parent_path() ? file.parent_path() : fs::path("."); }
-
 // Makes the rename itself durable; a failure here leaves a complete file either way.
 void syncFolder(const fs::path& folder) {
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

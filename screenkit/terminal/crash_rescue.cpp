@@ -10,8 +10,6 @@ namespace screenkit {
 
 namespace {
 
-constexpr int LastRescueNumber = 99;
-
 // Builds text in a fixed buffer, dropping what does not fit.
 struct FixedText {
     char* data;
@@ -21,16 +19,6 @@ struct FixedText {
         for (const char c : text)
             if (size + 1 < room) data[size++] = c;
         data[size] = '\0';
-    }
-    void add(int number) {
-        char digits[12];
-        int n = 0;
-        unsigned value = number < 0 ? 0u : static_cast<unsigned>(number);
-        do {
-            digits[n++] = static_cast<char>('0' + value % 10);
-            value /= 10;
-        } while (value != 0 && n < 12);
-        while (n > 0) add(std::string_view(&digits[--n], 1));
     }
 };
 
@@ -43,7 +31,7 @@ void writeOnCrash(void* context) {
 
 CrashRescue::CrashRescue(std::string_view programName, std::string_view what, std::string_view extension,
                          const std::vector<std::filesystem::path>& folders)
-    : programName_(programName), what_(what), extension_(extension) {
+    : programName_(programName), what_(what) {
     std::size_t longest = 0;
     for (const auto& folder : folders) {
         std::error_code ec;
@@ -53,7 +41,13 @@ CrashRescue::CrashRescue(std::string_view programName, std::string_view what, st
         longest = std::max(longest, text.size());
         folders_.push_back(std::move(text));
     }
-    path_.resize(longest + rescueFileName(LastRescueNumber, extension_).size() + 1);
+    // The names are made now: a crash allocates nothing.
+    std::size_t longestName = 0;
+    for (int number = 0; number <= LastRescueNumber; ++number) {
+        names_.push_back(rescueFileName(number, extension));
+        longestName = std::max(longestName, names_.back().size());
+    }
+    path_.resize(longest + longestName + 1);
     setCrashWork(writeOnCrash, this);
 }
 
@@ -85,12 +79,10 @@ std::string_view CrashRescue::write(std::string_view why) {
     line.add(what_);
     line.add(" not saved; ");
     for (const std::string& folder : folders_) {
-        for (int number = 0; number <= LastRescueNumber; ++number) {
+        for (const std::string& name : names_) {
             FixedText path{path_.data(), path_.size()};
             path.add(folder);
-            path.add("RESCUE");
-            if (number > 0) path.add(number);
-            path.add(extension_);
+            path.add(name);
             const NewFile::Created created = writeNewFile(path_.data(), bytes, 0600);
             if (created == NewFile::Created::NameTaken) continue;
             if (created == NewFile::Created::Failed) break;  // this folder cannot take it

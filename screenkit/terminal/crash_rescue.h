@@ -40,8 +40,8 @@ private:
 
     std::string programName_;
     std::string what_;
-    std::string extension_;
     std::vector<std::string> folders_;  // absolute, each ending in '/'
+    std::vector<std::string> names_;    // the rescue names, in the order tried
     std::vector<char> path_;            // room for the longest name tried
     std::string copies_[2];
     std::atomic<int> current_{-1};      // the copy complete now; -1 for none

@@ -346,7 +346,7 @@ bool isPlainFigureText(std::string_view text, bool takesMinus) {
     return digits(text.substr(0, point)) && digits(text.substr(point + 1));
 }
 
-std::optional<float> exactFigure(std::string_view text) {
+std::optional<float> exactFigureFromText(std::string_view text) {
     if (!isPlainFigureText(text, true)) return std::nullopt;
     float value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed);

@@ -37,8 +37,8 @@ bool isPlainFigureText(std::string_view text, bool takesMinus);
 // A plain figure (minus sign allowed) rounded once to the nearest single, so that the
 // shortest text of a single reads back to exactly that single; nothing for any other
 // text or a figure beyond single precision.
-std::optional<float> exactFigure(std::string_view text);
-// The shortest plain figure that exactFigure reads back to the same single, sign of
+std::optional<float> exactFigureFromText(std::string_view text);
+// The shortest plain figure that exactFigureFromText reads back to the same single, sign of
 // zero included ("-0"); no exponent. Callers keep infinity and NaN away.
 std::string shortestFigure(float value);
 

@@ -23,7 +23,7 @@
 #include "fundbook/transactions_report.h"
 #include "screenkit/screens/number_field.h"
 #include "screenkit/text/cp437.h"
-#include "screenkit/text/csv.h"
+#include "screenkit/text/table_writer.h"
 #include "screenkit/text/number_text.h"
 #include "support/command_run.h"
 #include "support/page_recorder.h"
@@ -273,7 +273,7 @@ TEST_F(FundbookCommands, CurrentValueOnTheCommandLineAgreesWithTheScreenAndThePr
     for (const Case& c : cases()) {
         SCOPED_TRACE(c.label);
         const auto loaded = caseFile(*c.portfolio);
-        screenkit::CsvWriter prices{"fund", "price"};
+        screenkit::TableWriter prices{"fund", "price"};
         std::string keys;
         for (int k = 1; k <= loaded->funds(); ++k) {
             const std::string& price = c.prices[static_cast<std::size_t>(k - 1)];

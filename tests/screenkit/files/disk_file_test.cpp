@@ -9,12 +9,14 @@
 #include <string>
 
 #include "screenkit/files/disk_file.h"
+#include "support/file_identity.h"
 #include "support/temp_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using screenkit::FileForReading;
+using testing_support::identityWhenRead;
 
 class DiskFile : public testing_support::InTempFolder {};
 
@@ -46,31 +48,31 @@ TEST_F(DiskFile, OnlyRegularFilesOpenAndAFifoDoesNotWait) {
     fs::create_symlink("REAL.FLD", "LINK.FLD");
     FileForReading link("LINK.FLD");
     ASSERT_TRUE(link.isOpen());
-    EXPECT_EQ(link.identity(), screenkit::identityOfFile("REAL.FLD"));
+    EXPECT_EQ(link.identity(), identityWhenRead("REAL.FLD"));
     EXPECT_EQ(link.readAll(100), "data");
 }
 
 TEST_F(DiskFile, IdentityChangesWithEveryNewVersion) {
     writeBytes("A.FLD", "first");
-    const auto first = screenkit::identityOfFile("A.FLD");
+    const auto first = identityWhenRead("A.FLD");
     ASSERT_TRUE(first);
-    EXPECT_EQ(screenkit::identityOfFile("A.FLD"), first);
+    EXPECT_EQ(identityWhenRead("A.FLD"), first);
 
     // The same size written in place, a moment later by the clock's finest step.
     writeBytes("A.FLD", "FIRST");
     timespec later[2] = {{0, UTIME_OMIT}, {static_cast<time_t>(first->modifiedSeconds), first->modifiedNanoseconds + 1}};
     if (later[1].tv_nsec >= 1000000000) later[1] = {later[1].tv_sec + 1, 0};
     ASSERT_EQ(::utimensat(AT_FDCWD, "A.FLD", later, 0), 0);
-    EXPECT_NE(screenkit::identityOfFile("A.FLD"), first);
-    EXPECT_EQ(screenkit::identityOfFile("A.FLD")->size, first->size);
+    EXPECT_NE(identityWhenRead("A.FLD"), first);
+    EXPECT_EQ(identityWhenRead("A.FLD")->size, first->size);
 
     // Another file under the name, with the old one's size and time.
     writeBytes("B.FLD", "other");
     const timespec same[2] = {{0, UTIME_OMIT}, {static_cast<time_t>(first->modifiedSeconds), first->modifiedNanoseconds}};
     ASSERT_EQ(::utimensat(AT_FDCWD, "B.FLD", same, 0), 0);
     fs::rename("B.FLD", "A.FLD");
-    EXPECT_NE(screenkit::identityOfFile("A.FLD"), first);
-    EXPECT_FALSE(screenkit::identityOfFile("B.FLD"));
+    EXPECT_NE(identityWhenRead("A.FLD"), first);
+    EXPECT_FALSE(identityWhenRead("B.FLD"));
 }
 
 TEST_F(DiskFile, AFileThatGrowsBetweenOpenAndReadIsStillBound) {

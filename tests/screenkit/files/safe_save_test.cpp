@@ -22,12 +22,14 @@
 
 #include "screenkit/files/data_files.h"
 #include "screenkit/files/safe_save.h"
+#include "support/file_identity.h"
 #include "support/temp_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using screenkit::FileReplacement;
+using testing_support::identityWhenRead;
 
 const std::string OldFile = "old portfolio, complete\r\n\x1a";
 
@@ -183,7 +185,7 @@ TEST_F(SafeSave, ALinkedFileIsReplacedWhereTheLinksLeadAndTheLinksStay) {
         EXPECT_TRUE(fs::is_symlink("LINK.FLD"));
         EXPECT_EQ(readBytes(real), versionOf('N'));
         EXPECT_EQ(fs::status(real).permissions() & fs::perms::mask, fs::perms(0640));
-        EXPECT_EQ(saver.written(), screenkit::identityOfFile(real));
+        EXPECT_EQ(saver.written(), identityWhenRead(real));
         EXPECT_EQ(namesIn("synced/deeper"), std::set<std::string>{"REAL.FLD"});
         fs::remove("LINK.FLD");
         fs::remove("synced/MIDDLE.FLD");
@@ -374,7 +376,7 @@ TEST_F(SafeSave, ExaminingCountsTheOtherLinksAndSeesAChangeMadeSince) {
     FileReplacement saver("SAMPLE.FLD");
     ASSERT_TRUE(saver.examine());
     EXPECT_EQ(saver.links(), 2u);
-    EXPECT_EQ(saver.replaced(), screenkit::identityOfFile("SAMPLE.FLD"));
+    EXPECT_EQ(saver.replaced(), identityWhenRead("SAMPLE.FLD"));
     EXPECT_TRUE(saver.unchanged());
     ASSERT_TRUE(saver.open() && saver.write(versionOf('N')) && saver.sync());
     ASSERT_TRUE(screenkit::replaceFile("SAMPLE.FLD", versionOf('T')));

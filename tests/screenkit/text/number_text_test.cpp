@@ -330,7 +330,7 @@ TEST(ExactFigures, ShortestTextReadsBackToTheSameSingle) {
     for (float v : values) {
         const std::string text = screenkit::shortestFigure(v);
         ASSERT_TRUE(screenkit::isPlainFigureText(text, true)) << text;
-        const auto back = screenkit::exactFigure(text);
+        const auto back = screenkit::exactFigureFromText(text);
         ASSERT_TRUE(back) << text;
         EXPECT_EQ(std::bit_cast<std::uint32_t>(*back), std::bit_cast<std::uint32_t>(v)) << text;
     }
@@ -338,5 +338,5 @@ TEST(ExactFigures, ShortestTextReadsBackToTheSameSingle) {
     EXPECT_EQ(screenkit::shortestFigure(-0.0f), "-0");
     for (const char* text : {".5", "5.", "1.2.3", "1e5", "+5", "-", "", " 5", "5 ", "0x10", "inf", "nan",
                              "340282366920938463463374607431768211456"})
-        EXPECT_FALSE(screenkit::exactFigure(text)) << text;
+        EXPECT_FALSE(screenkit::exactFigureFromText(text)) << text;
 }

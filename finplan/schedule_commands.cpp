@@ -1,0 +1,115 @@
+// Loans and mortgages on the command line: a payment schedule written as its months are
+// worked out, and the table of ten mortgages side by side.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "finplan/calc/mortgage_comparisons.h"
+#include "finplan/command_support.h"
+#include "finplan/mortgage_comparisons.h"
+#include "finplan/mortgage_schedule.h"
+#include "screenkit/screens/printout.h"
+
+namespace finplan::commands {
+
+namespace {
+
+const char* lineKindName(ScheduleLineKind kind) {
+    switch (kind) {
+        case ScheduleLineKind::YearTotal: return "subtotal";
+        case ScheduleLineKind::ClosingTotal: return "total";
+        case ScheduleLineKind::Month: break;
+    }
+    return "month";
+}
+
+void writeSchedule(const CommandArguments& args, const OutputSink& write, ScheduleKind kind,
+                   const ScheduleInputs& inputs, const char* entries, const std::vector<Input>& given) {
+    const ScheduleRun start = startSchedule(kind, inputs);
+    requireEntries(start.summary.missingEntry, entries);
+    if (const auto error = errorOfRun(start, nextScheduleLine)) {
+        arithmeticFailure(error->fault,
+                          error->row == 0 ? "the payment, before month 1" : rowLabel("month", error->row));
+    }
+    ScheduleRun run = start;
+    if (args.csv) {
+        TableWriter csv = tableWithInputs(
+            args, {"row", "month", "interest", "principal", "balance", "payment", "total_interest"}, given);
+        const ScheduleTerms& terms = start.summary.terms;
+        csv.text("payment").blank().blank().blank().blank();
+        csv.figure(terms.payment, MoneyPlaces).figure(terms.totalInterest, MoneyPlaces).endRow();
+        write(csv.take());
+        while (const auto line = nextScheduleLine(run)) {
+            csv.text(lineKindName(line->kind)).figure(line->month, WholePlaces);
+            csv.figure(line->interest, MoneyPlaces).figure(line->principal, MoneyPlaces);
+            // The closing total shows no balance.
+            if (line->kind == ScheduleLineKind::ClosingTotal) csv.blank();
+            else csv.figure(line->balance, MoneyPlaces);
+            csv.endRow();
+            write(csv.take());
+        }
+        write(csv.finish());
+        return;
+    }
+    screenkit::CommandLineTextStream text(write);
+    text.add(scheduleHeadingPrintout(start.summary));
+    while (const auto line = nextScheduleLine(run)) text.add(scheduleLinePrintout(*line));
+}
+
+}  // namespace
+
+void loanCommand(const CommandArguments& args, const OutputSink& write) {
+    const ScheduleInputs inputs{amount(args, "principal"), figure(args, "rate"), term(args, "months")};
+    writeSchedule(
+        args, write, ScheduleKind::Loan, inputs, "--principal, --rate and --months",
+        {{"principal", static_cast<float>(inputs.amount)}, {"rate", inputs.annualRate}, {"months", inputs.term}});
+}
+
+void mortgageCommand(const CommandArguments& args, const OutputSink& write) {
+    const ScheduleInputs inputs{amount(args, "principal"), figure(args, "rate"), term(args, "years")};
+    const bool american = args.has("american");
+    writeSchedule(args, write, american ? ScheduleKind::AmericanMortgage : ScheduleKind::CanadianMortgage, inputs,
+                  "--principal, --rate and --years",
+                  {{"principal", static_cast<float>(inputs.amount)},
+                   {"rate", inputs.annualRate},
+                   {"years", inputs.term},
+                   {"compounding", 0, american ? "american" : "canadian"}});
+}
+
+namespace {
+
+std::int16_t comparisonVariable(const CommandArguments& args) {
+    const std::string& vary = *args.value("vary");
+    if (vary == "amount") return 1;
+    if (vary == "rate") return 2;
+    if (vary == "years") return 3;
+    throw UsageError("--vary \"" + vary + "\" is none of amount, rate and years");
+}
+
+}  // namespace
+
+std::string compareMortgagesCommand(const CommandArguments& args) {
+    const ComparisonInputs inputs{amount(args, "principal"), figure(args, "rate"), term(args, "years"),
+                                  comparisonVariable(args), figure(args, "step")};
+    const MortgageComparison comparison = compareMortgageFigures(inputs);
+    requireEntries(comparison.missingEntry, "--principal, --rate and --years");
+    if (comparison.error)
+        arithmeticFailure(comparison.error->fault, "row " + std::to_string(comparison.error->row) + " of the table");
+    if (!args.csv) return screenkit::commandLineText(comparisonTable(comparison));
+    TableWriter csv =
+        tableWithInputs(args, {"row", "years", "rate", "amount", "payment", "total_interest", "total_payments"},
+                        {{"principal", static_cast<float>(inputs.amount)},
+                         {"rate", inputs.annualRate},
+                         {"years", inputs.years},
+                         {"vary", 0, *args.value("vary")},
+                         {"step", inputs.increment}});
+    for (const ComparisonRow& row : comparison.rows) {
+        csv.text("mortgage").figure(row.years, WholePlaces).figure(row.annualRate, RatePlaces);
+        csv.figure(row.amount, MoneyPlaces).figure(row.payment, MoneyPlaces);
+        csv.figure(row.totalInterest, MoneyPlaces).figure(row.totalPayments, MoneyPlaces).endRow();
+    }
+    return csv.finish();
+}
+
+}  // namespace finplan::commands

@@ -1,0 +1,89 @@
+// What fundbook's commands share, for the command files only (commands.h is the entry
+// point): reading a portfolio as the load dialog reads it, saving one as the save dialog
+// saves it, finding a fund by number or name, and the labels that name funds, records
+// and files in messages. Each command file declares its commands here; the command table
+// in commands.cpp lists them.
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "fundbook/calc/arithmetic.h"
+#include "fundbook/calc/portfolio.h"
+#include "screenkit/cli/command_line.h"
+#include "screenkit/text/table_writer.h"
+
+namespace fundbook::commands {
+
+using screenkit::CommandArguments;
+using screenkit::CommandFailure;
+using screenkit::TableWriter;
+using screenkit::UsageError;
+
+// Places of the CSV figures, as the pictures of the reports show them.
+inline constexpr int PricePlaces = 4;  // a record's price, an average cost
+inline constexpr int SharePlaces = 4;
+inline constexpr int MoneyPlaces = 2;
+inline constexpr int PercentPlaces = 1;
+
+// fundbook's entry field takes no minus sign.
+bool entryTakesMinus();
+
+// A text of the file (code page 437) as UTF-8, and the same in double quotes.
+std::string shown(std::string_view cp437);
+std::string inQuotes(std::string_view cp437);
+
+// "-" names standard input.
+inline constexpr std::string_view StandardInputName = "-";
+std::string fileLabel(const std::string& name);
+
+// Read as the load dialog reads: a file larger than its format can hold is refused unread.
+std::string readFile(const CommandArguments& args, const std::string& name, std::string_view extension,
+                     std::size_t largest);
+// Read by the load dialog's reader, so that the same files are refused.
+std::unique_ptr<Portfolio> portfolioOf(const std::string& content, const std::string& label);
+std::unique_ptr<Portfolio> readPortfolio(const CommandArguments& args, const std::string& name);
+
+// The file a command writes: the one the load dialog would find, else the name as
+// given, with ".FLD" added when it has no extension.
+std::filesystem::path portfolioPath(const std::string& name);
+// Saved as the save dialog saves: through a temporary file renamed over the old one,
+// so that a program holding the file sees that it changed and asks before replacing it.
+void writePortfolio(const std::filesystem::path& path, const Portfolio& portfolio);
+
+bool allDigits(std::string_view text);
+
+enum class FundMatch { None = 0, Ambiguous = -1 };
+
+// The fund a text names: its number, or its name with letter case ignored (the exact
+// spelling wins when two names differ only in case). 0 for none, -1 for more than one.
+int fundMatching(const Portfolio& portfolio, const std::string& text);
+// As fundMatching, refusing none and more than one with a message naming `file`.
+int fundNamed(const Portfolio& portfolio, const std::string& text, const std::string& file);
+
+std::string fundLabel(const Portfolio& portfolio, int fund);
+std::string recordLabel(const Portfolio& portfolio, int record);
+
+[[noreturn]] void arithmeticFailure(const std::string& file, calc::ArithmeticFault fault, const std::string& where);
+
+// A name or date as the entry screens would take it, in code page 437; nothing otherwise.
+std::optional<std::string> entryText(std::string_view utf8);
+
+// The commands, by file. Each takes the parsed arguments and gives the output.
+// report_commands.cpp
+std::string transactionsCommand(const CommandArguments& args);
+std::string valueCommand(const CommandArguments& args);
+std::string fundsCommand(const CommandArguments& args);
+// data_in_commands.cpp
+std::string addCommand(const CommandArguments& args);
+std::string addFundCommand(const CommandArguments& args);
+// file_commands.cpp
+std::string exportCommand(const CommandArguments& args);
+std::string importCommand(const CommandArguments& args);
+std::string sortCommand(const CommandArguments& args);
+
+}  // namespace fundbook::commands
