@@ -75,6 +75,9 @@ std::string growthCommand(const CommandArguments& args);
 void loanCommand(const CommandArguments& args, const OutputSink& write);
 void mortgageCommand(const CommandArguments& args, const OutputSink& write);
 std::string compareMortgagesCommand(const CommandArguments& args);
+// mortgage_plan_commands.cpp: a mortgage with a frequency, prepayments or renewals
+bool wantsMortgagePlan(const CommandArguments& args);
+void mortgagePlanCommand(const CommandArguments& args, const OutputSink& write);
 // net_worth_commands.cpp
 std::string netWorthCommand(const CommandArguments& args);
 

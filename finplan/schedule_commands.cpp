@@ -67,6 +67,7 @@ void loanCommand(const CommandArguments& args, const OutputSink& write) {
 }
 
 void mortgageCommand(const CommandArguments& args, const OutputSink& write) {
+    if (wantsMortgagePlan(args)) return mortgagePlanCommand(args, write);
     const ScheduleInputs inputs{amount(args, "principal"), figure(args, "rate"), term(args, "years")};
     const bool american = args.has("american");
     writeSchedule(args, write, american ? ScheduleKind::AmericanMortgage : ScheduleKind::CanadianMortgage, inputs,

@@ -1,42 +1,22 @@
+// The portfolio's dates are the suite's calendar dates.
 #pragma once
 
-#include <compare>
-#include <optional>
-#include <string>
-#include <string_view>
+#include "screenkit/text/calendar_date.h"
 
 namespace fundbook {
 
-// A day of the calendar, with its full year. Records keep dates as "YY MM DD" text; the
-// command line also takes ISO dates; both become this for the date arithmetic.
-struct CalendarDate {
-    int year = 0;
-    int month = 0;
-    int day = 0;
-    auto operator<=>(const CalendarDate&) const = default;
-};
-
-// Two-digit years as the record sort reads them: 69 to 99 are 1969 to 1999, 00 to 68 are
-// 2000 to 2068. A record can name no other year.
-constexpr int FirstRecordYear = 1969;
-constexpr int LastRecordYear = 2068;
-int yearOfTwoDigits(int twoDigits);
-
-bool isRealDate(int year, int month, int day);
-
-// "YY MM DD" (single blanks, a real month and day) or ISO "YYYY-MM-DD" within the years a
-// record can hold; anything else is no date.
-std::optional<CalendarDate> commandDate(std::string_view text);
-
-// The date a record's text holds, read by the two-digit-year rule; nothing when the text
-// (which the editor takes unchecked) is not "YY MM DD" with a real month and day.
-std::optional<CalendarDate> recordDate(std::string_view dateText);
-
-std::string recordDateText(const CalendarDate& date);  // "YY MM DD"
-std::string isoDateText(const CalendarDate& date);     // "YYYY-MM-DD"
-
-// Days since 1970-01-01, for spans between dates; and back.
-long daysSinceEpoch(const CalendarDate& date);
-CalendarDate dateOfDays(long days);
+using screenkit::addMonths;
+using screenkit::CalendarDate;
+using screenkit::commandDate;
+using screenkit::dateOfDays;
+using screenkit::daysSinceEpoch;
+using screenkit::FirstRecordYear;
+using screenkit::isoDate;
+using screenkit::isoDateText;
+using screenkit::isRealDate;
+using screenkit::LastRecordYear;
+using screenkit::recordDate;
+using screenkit::recordDateText;
+using screenkit::yearOfTwoDigits;
 
 }  // namespace fundbook

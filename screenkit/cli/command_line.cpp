@@ -60,7 +60,8 @@ std::vector<std::string> usageParts(const CommandLineProgram& program, const Com
     std::vector<std::string> parts = {program.name, command.name};
     parts.insert(parts.end(), command.operands.begin(), command.operands.end());
     for (const OptionSpec& option : command.options)
-        parts.push_back(option.required ? optionForm(option) : "[" + optionForm(option) + "]");
+        parts.push_back((option.required ? optionForm(option) : "[" + optionForm(option) + "]") +
+                        (option.repeatable ? "..." : ""));
     if (command.csv == CsvOutput::Optional) parts.emplace_back("[--csv | --json]");
     if (command.csv == CsvOutput::Only) parts.emplace_back("[--json]");
     return parts;
@@ -162,15 +163,16 @@ CommandArguments parseArguments(const CommandSpec& command, const std::vector<st
         }
         const OptionSpec* option = findOption(command, name);
         if (!option) throw UsageError("unknown option --" + name);
-        if (parsed.has(name)) throw UsageError("--" + name + " given twice");
+        if (parsed.has(name) && !option->repeatable) throw UsageError("--" + name + " given twice");
         if (option->valueName.empty()) {
             if (equals != std::string::npos) throw UsageError("--" + name + " takes no value");
             parsed.switches.insert(name);
-        } else if (equals != std::string::npos) {
-            parsed.values.emplace(name, word.substr(equals + 1));
         } else {
-            if (i + 1 == words.size()) throw UsageError("--" + name + " needs a value (" + option->valueName + ")");
-            parsed.values.emplace(name, words[++i]);
+            if (equals == std::string::npos && i + 1 == words.size())
+                throw UsageError("--" + name + " needs a value (" + option->valueName + ")");
+            const std::string given = equals != std::string::npos ? word.substr(equals + 1) : words[++i];
+            parsed.values[name] = given;
+            if (option->repeatable) parsed.repeats[name].push_back(given);
         }
     }
     if (parsed.operands.size() < command.operands.size())
@@ -235,6 +237,12 @@ bool CommandArguments::has(std::string_view option) const {
 const std::string* CommandArguments::value(std::string_view option) const {
     const auto found = values.find(option);
     return found == values.end() ? nullptr : &found->second;
+}
+
+std::vector<std::string> CommandArguments::allValues(std::string_view option) const {
+    if (const auto found = repeats.find(option); found != repeats.end()) return found->second;
+    if (const std::string* given = value(option)) return {*given};
+    return {};
 }
 
 std::string commandUsage(const CommandLineProgram& program, const CommandSpec& command) {

@@ -68,6 +68,7 @@ struct OptionSpec {
     std::string valueName;  // the value's placeholder, "NAME"; empty for a switch
     std::string help;       // one line in the command's --help
     bool required = false;
+    bool repeatable = false;  // may be given more than once; allValues gives each in order
 };
 
 enum class CsvOutput {
@@ -80,6 +81,7 @@ struct CommandArguments {
     std::vector<std::string> operands;
     std::map<std::string, std::string, std::less<>> values;  // options given with a value
     std::set<std::string, std::less<>> switches;             // switches given
+    std::map<std::string, std::vector<std::string>, std::less<>> repeats;  // every value of a repeatable option
     bool csv = false;   // a table is wanted: CSV, or JSON when `json`
     bool json = false;  // --json
     std::istream* input = nullptr;  // standard input, for a file named "-"
@@ -91,6 +93,8 @@ struct CommandArguments {
     bool has(std::string_view option) const;
     // The value of an option, or nothing when it was not given.
     const std::string* value(std::string_view option) const;
+    // Every value given to an option, in order (a repeatable option's last is its value()).
+    std::vector<std::string> allValues(std::string_view option) const;
 };
 
 // Receives a command's output, a piece at a time.

@@ -1,8 +1,8 @@
-#include "fundbook/calc/calendar_date.h"
+#include "screenkit/text/calendar_date.h"
 
 #include <cstdio>
 
-namespace fundbook {
+namespace screenkit {
 
 namespace {
 
@@ -41,11 +41,19 @@ std::optional<CalendarDate> recordDate(std::string_view t) {
     return checked(yearOfTwoDigits(number(t, 0, 2)), number(t, 3, 2), number(t, 6, 2));
 }
 
+std::optional<CalendarDate> isoDate(std::string_view t) {
+    if (t.size() != 10 || !digits(t, 0, 4) || t[4] != '-' || !digits(t, 5, 2) || t[7] != '-' || !digits(t, 8, 2))
+        return std::nullopt;
+    const int year = number(t, 0, 4);
+    if (year < 1583) return std::nullopt;
+    return checked(year, number(t, 5, 2), number(t, 8, 2));
+}
+
 std::optional<CalendarDate> commandDate(std::string_view t) {
-    if (t.size() == 10 && digits(t, 0, 4) && t[4] == '-' && digits(t, 5, 2) && t[7] == '-' && digits(t, 8, 2)) {
-        const int year = number(t, 0, 4);
-        if (year < FirstRecordYear || year > LastRecordYear) return std::nullopt;
-        return checked(year, number(t, 5, 2), number(t, 8, 2));
+    if (t.size() == 10 && t[4] == '-') {
+        const auto date = isoDate(t);
+        if (!date || date->year < FirstRecordYear || date->year > LastRecordYear) return std::nullopt;
+        return date;
     }
     return recordDate(t);
 }
@@ -86,4 +94,11 @@ CalendarDate dateOfDays(long days) {
     return {year, month, day};
 }
 
-}  // namespace fundbook
+CalendarDate addMonths(const CalendarDate& date, long months) {
+    const long index = date.year * 12L + (date.month - 1) + months;
+    CalendarDate later{static_cast<int>(index / 12), static_cast<int>(index % 12) + 1, date.day};
+    while (!isRealDate(later.year, later.month, later.day)) --later.day;
+    return later;
+}
+
+}  // namespace screenkit

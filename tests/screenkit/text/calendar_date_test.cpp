@@ -1,8 +1,8 @@
-#include "fundbook/calc/calendar_date.h"
+#include "screenkit/text/calendar_date.h"
 
 #include <gtest/gtest.h>
 
-namespace fundbook {
+namespace screenkit {
 namespace {
 
 TEST(CalendarDate, CommandDatesAreRecordDatesOrIsoDatesInTheRecordYears) {
@@ -44,7 +44,9 @@ TEST(CalendarDate, TextsAndDayCountsGoBothWays) {
     EXPECT_EQ(daysSinceEpoch({1969, 12, 31}), -1);
     for (long d = daysSinceEpoch({1969, 1, 1}); d <= daysSinceEpoch({2068, 12, 31}); d += 37)
         EXPECT_EQ(daysSinceEpoch(dateOfDays(d)), d);
+    EXPECT_EQ(addMonths({2024, 1, 31}, 1), (CalendarDate{2024, 2, 29}));
+    EXPECT_EQ(addMonths({2024, 11, 15}, 14), (CalendarDate{2026, 1, 15}));
 }
 
 }  // namespace
-}  // namespace fundbook
+}  // namespace screenkit
