@@ -149,6 +149,8 @@ TEST_F(DataIn, ImportRefusesWhatTheFileCannotHoldWithTheLine) {
         {"a row of another kind", header + fund + "total,,,,,,,,,\r\n",
          "line 3: row \"total\" is none of all_records, fund and record"},
         {"a row too short", header + fund + "record,1\r\n", "line 3: 2 fields where the header has 10"},
+        {"a row too long", header + fund + "record,1,,F,92 01 01,0,0,1,0,1,\r\n",
+         "line 3: 11 fields where the header has 10"},
         {"a column missing", "row,number,fund\r\n", "line 1: column \"type\" missing"},
         {"an unknown column", "row,number,fund,colour\r\n", "line 1: unknown column \"colour\""},
         {"not CSV", header + "fund,1,\"Alpha\"x,,,,,,,\r\n", "line 2 is not CSV"},
