@@ -90,12 +90,23 @@ TEST_F(DataIn, ImportOfExportGivesTheSameFile) {
     for (int i = 0; i < 40; ++i)
         files.push_back(fundbook::savePortfolio(*randomPortfolio(random, 1 + pick(random, 30), pick(random, 60))));
     files.push_back(fundbook::savePortfolio(*randomPortfolio(random, fundbook::MaxFunds, fundbook::MaxRecords)));
+    // Whole numbers past a single's digits, which export writes with zeros after the
+    // digits that count.
+    const auto huge = randomPortfolio(random, 1, 1);
+    huge->record(1) = {1, 3.4028231e38f, 1e17f, 16777220.0f, 0, -3.4e38f, "B", "99 12 31"};
+    files.push_back(fundbook::savePortfolio(*huge));
     for (std::size_t i = 0; i < files.size(); ++i) {
         SCOPED_TRACE("portfolio " + std::to_string(i));
         writeBytes("FROM.FLD", files[i]);
         const CommandRun exported = fundbookCli({"export", "FROM.FLD"});
         ASSERT_EQ(exported.status, 0) << exported.err;
         ASSERT_TRUE(testing_support::parseStrictCsv(exported.out).ok());
+        if (i + 1 == files.size()) {
+            EXPECT_NE(exported.out.find(",340282300000000000000000000000000000000,99999998000000000,16777220,0,"
+                                        "-340000000000000000000000000000000000000\r\n"),
+                      std::string::npos)
+                << exported.out;
+        }
         writeBytes("FROM.CSV", exported.out);
         const CommandRun imported = fundbookCli({"import", "TO.FLD", "FROM.CSV", "--replace"});
         ASSERT_EQ(imported.status, 0) << imported.err;
