@@ -13,6 +13,7 @@ ProgramState::ProgramState(Console& console_, const Dialect& dialect_)
 void raiseError(ProgramState& state, int errorNumber) {
     // An error inside the handler itself must neither loop nor end the program.
     if (state.inErrorHandler) throw ReturnToMainMenu{};
+    state.lastErrorNumber = errorNumber;
     state.inErrorHandler = true;
     try {
         state.dialect.errorHandler(state, errorNumber, state.errorPlace, state.menuChoice);

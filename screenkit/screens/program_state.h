@@ -56,6 +56,8 @@ struct ProgramState {
     std::vector<std::filesystem::path> helpFolders;
 
     bool inErrorHandler = false;
+    // The number of the error raised last (0 before any), as BASIC's ERR keeps it.
+    int lastErrorNumber = 0;
 
     // The number the menu pointer highlights now, so that a refused digit can draw it
     // back in normal colours before the pointer starts again.

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 
 namespace screenkit {
 
@@ -357,8 +358,31 @@ std::optional<float> exactFigureFromText(std::string_view text) {
 std::string shortestFigure(float value) {
     // A fixed-point single has at most 39 integer digits and some 150 places.
     char text[200];
-    const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed);
-    return std::string(text, result.ptr);
+    const auto fixed = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed);
+    const std::string_view fewestCharacters(text, static_cast<std::size_t>(fixed.ptr - text));
+    // With places, every digit of the fewest characters counts. A whole number holds as
+    // many digits as its size needs, and fixed notation gives them exactly; of the texts of
+    // that length, the one with the fewest significant digits, the rest zeros, is shortest
+    // to read: 340282300000000000000000000000000000000, not 340282306073709652508363335590014353408.
+    if (fewestCharacters.find('.') != std::string_view::npos) return std::string(fewestCharacters);
+    for (int significant = 1; significant <= std::numeric_limits<float>::max_digits10; ++significant) {
+        char scientific[32];
+        const auto rounded = std::to_chars(scientific, scientific + sizeof scientific, value,
+                                           std::chars_format::scientific, significant - 1);
+        const std::string_view form(scientific, static_cast<std::size_t>(rounded.ptr - scientific));
+        const std::size_t e = form.find('e');
+        int exponent = 0;
+        std::from_chars(form.data() + e + (form[e + 1] == '+' ? 2 : 1), form.data() + form.size(), exponent);
+        if (exponent < significant - 1) continue;  // it would need places
+        std::string candidate;
+        for (char ch : form.substr(0, e))
+            if (ch != '.') candidate.push_back(ch);
+        candidate.append(static_cast<std::size_t>(exponent - (significant - 1)), '0');
+        if (candidate.size() != fewestCharacters.size()) continue;  // rounded up into one digit more
+        const std::optional<float> back = exactFigureFromText(candidate);
+        if (back && std::bit_cast<std::uint32_t>(*back) == std::bit_cast<std::uint32_t>(value)) return candidate;
+    }
+    return std::string(fewestCharacters);
 }
 
 }  // namespace screenkit

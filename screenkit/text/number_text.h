@@ -38,8 +38,10 @@ bool isPlainFigureText(std::string_view text, bool takesMinus);
 // shortest text of a single reads back to exactly that single; nothing for any other
 // text or a figure beyond single precision.
 std::optional<float> exactFigureFromText(std::string_view text);
-// The shortest plain figure that exactFigureFromText reads back to the same single, sign of
-// zero included ("-0"); no exponent. Callers keep infinity and NaN away.
+// The shortest plain figure that exactFigureFromText reads back to the same single, sign
+// of zero included ("-0"); no exponent: the fewest characters and, of those, the fewest
+// significant digits (3.4028231E+38 is 340282300000000000000000000000000000000). Callers
+// keep infinity and NaN away.
 std::string shortestFigure(float value);
 
 }  // namespace screenkit

@@ -121,6 +121,7 @@ TEST_F(BuildCapital, ImpossibleRatesGoToTheErrorHandler) {
         fresh.console.setPrintWindow(1, 25);
         fresh.backend.type(std::string("\r") + entries);
         EXPECT_THROW(finplan::buildCapitalCalculator(freshState), screenkit::ReturnToMainMenu);
+        EXPECT_EQ(freshState.lastErrorNumber, screenkit::ErrorOverflow);
         for (int r = 10; r <= 23; ++r) {
             EXPECT_EQ(fresh.row(r).find("inf"), std::string::npos);
             EXPECT_EQ(fresh.row(r).find("nan"), std::string::npos);
@@ -132,6 +133,7 @@ TEST_F(BuildCapital, SinglePrecisionOverflowGoesToTheErrorHandler) {
     // The totals are singles: at -50% two savings of 4e38 leave their range.
     t.backend.type("\r300000000000000000000000000000000000000\r2\r-50\r");
     EXPECT_THROW(finplan::buildCapitalCalculator(state), screenkit::ReturnToMainMenu);
+    EXPECT_EQ(state.lastErrorNumber, screenkit::ErrorOverflow);
 }
 
 }  // namespace

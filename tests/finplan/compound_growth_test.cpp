@@ -113,6 +113,7 @@ TEST_F(CompoundGrowth, ArithmeticErrorsGoToTheErrorHandler) {
         fresh.console.setPrintWindow(1, 25);
         fresh.backend.type(std::string("\r") + entries);
         EXPECT_THROW(finplan::annualCompoundGrowth(freshState), screenkit::ReturnToMainMenu);
+        EXPECT_EQ(freshState.lastErrorNumber, screenkit::ErrorOverflow);
         EXPECT_EQ(testing_support::trimRight(fresh.row(18)), "");
     }
 }

@@ -229,6 +229,7 @@ TEST_F(Comparisons, ArithmeticErrorsGoToTheHandler) {
         fresh.console.setPrintWindow(1, 25);
         fresh.backend.type("\r" + c.figures);
         EXPECT_THROW(finplan::compareMortgages(s), screenkit::ReturnToMainMenu);
+        EXPECT_EQ(s.lastErrorNumber, screenkit::ErrorOverflow);
         for (int r = 1; r <= 25; ++r) {
             const std::string row = fresh.row(r);
             for (const char* bad : {"nan", "NaN", "inf", "INF", "Inf"}) EXPECT_EQ(row.find(bad), std::string::npos) << row;
@@ -256,6 +257,7 @@ TEST_F(Comparisons, HandlerComesAfterTheRowsBeforeTheError) {
         SCOPED_TRACE(c.name);
         t.backend.type("\r" + c.figures);
         EXPECT_THROW(finplan::compareMortgages(state), screenkit::ReturnToMainMenu);
+        EXPECT_EQ(state.lastErrorNumber, screenkit::ErrorOverflow);
         EXPECT_EQ(t.backend.keysLeft(), 0u);
         EXPECT_EQ(trimRight(t.row(12)), Header2);
         std::size_t rowsShown = 0;

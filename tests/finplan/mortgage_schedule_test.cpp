@@ -217,6 +217,7 @@ TEST_F(Schedule, WholeYearsEndAtTheLastPause) {
 TEST_F(Schedule, PrinterFaultGoesToTheHandler) {
     t.backend.printerFails = true;
     EXPECT_THROW(run(finplan::mortgageMenu, canadian("Y", "100000\r10\r25\r") + "\r"), screenkit::ReturnToMainMenu);
+    EXPECT_EQ(state.lastErrorNumber, screenkit::ErrorDeviceFault);
     EXPECT_EQ(t.backend.keysLeft(), 0u);
     EXPECT_EQ(t.console.windowTop(), 1);
     EXPECT_EQ(t.console.windowBottom(), 25);
@@ -296,6 +297,7 @@ TEST_F(Schedule, ArithmeticErrorsGoToTheHandler) {
         fresh.console.setPrintWindow(1, 25);
         fresh.backend.type(c.keys);
         EXPECT_THROW(c.loan ? finplan::loanPayments(s) : finplan::mortgageMenu(s), screenkit::ReturnToMainMenu);
+        EXPECT_EQ(s.lastErrorNumber, screenkit::ErrorOverflow);
         for (int r = 1; r <= 25; ++r) {
             const std::string row = fresh.row(r);
             for (const char* bad : {"nan", "NaN", "inf", "INF", "Inf"}) EXPECT_EQ(row.find(bad), std::string::npos) << row;

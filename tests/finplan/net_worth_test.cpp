@@ -227,6 +227,7 @@ namespace {
 TEST_F(NetWorth, StatementOverflowComesAfterTheLineThatMadeIt) {
     setAssets({{"Gold", 3e38f}, {"SUB TOTAL", 0}, {"Silver", 3e38f}, {"Copper", 1}});
     EXPECT_THROW(finplan::showNetWorthStatement(state), screenkit::ReturnToMainMenu);
+    EXPECT_EQ(state.lastErrorNumber, screenkit::ErrorOverflow);
     EXPECT_EQ(trimRight(t.row(6)).substr(0, 13), "       Gold  ");
     EXPECT_EQ(trimRight(t.row(8)).substr(0, 16), "       SUB TOTAL");
     EXPECT_EQ(trimRight(t.row(10)).substr(0, 13), "       Silver");

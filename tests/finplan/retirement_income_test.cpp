@@ -116,6 +116,7 @@ TEST_F(RetirementIncome, ExamplesScreenShowsTheOneExample) {
 TEST_F(RetirementIncome, OverflowGoesToTheErrorHandler) {
     t.backend.type("\r\r1000000000000000000000000000000\r9900\r\r200\r" + std::string(20, '\r'));
     EXPECT_THROW(finplan::retirementIncomeCalculator(state), screenkit::ReturnToMainMenu);
+    EXPECT_EQ(state.lastErrorNumber, screenkit::ErrorOverflow);
     for (int r = 1; r <= 25; ++r) {
         EXPECT_EQ(row(r).find("inf"), std::string::npos) << r;
         EXPECT_EQ(row(r).find("nan"), std::string::npos) << r;

@@ -161,6 +161,7 @@ TEST_F(SavingsGrowth, OverflowGoesToTheErrorHandler) {
     // 100 times a year from 1e30 overflows a double within about 140 years.
     t.backend.type("\r\r1000000000000000000000000000000\r\r9900\r200\r\r" + std::string(20, '\r'));
     EXPECT_THROW(finplan::savingsGrowthCalculator(state), screenkit::ReturnToMainMenu);
+    EXPECT_EQ(state.lastErrorNumber, screenkit::ErrorOverflow);
     for (int r = 1; r <= 25; ++r) {
         EXPECT_EQ(row(r).find("inf"), std::string::npos) << r;
         EXPECT_EQ(row(r).find("nan"), std::string::npos) << r;
@@ -171,6 +172,7 @@ TEST_F(SavingsGrowth, PrinterFailureGoesToTheErrorHandler) {
     t.backend.printerFails = true;
     t.backend.type("y\r1000\r1000\r20\r25\r\r\r");
     EXPECT_THROW(finplan::savingsGrowthCalculator(state), screenkit::ReturnToMainMenu);
+    EXPECT_EQ(state.lastErrorNumber, screenkit::ErrorDeviceFault);
     EXPECT_EQ(t.backend.keysLeft(), 0u);  // the handler took Enter at its printer message
     EXPECT_EQ(t.console.windowTop(), 1);
     EXPECT_EQ(t.console.windowBottom(), 25);

@@ -25,6 +25,7 @@ TEST(SavingsLongTerm, YearsPastCountingGoToTheErrorHandler) {
     // on a value of a million that loses nothing else.
     t.backend.type(std::string(40, '\r'));
     EXPECT_THROW(finplan::savingsFutureValue(state, {1e6, -1, 0, 1e9f, 0}), screenkit::ReturnToMainMenu);
+    EXPECT_EQ(state.lastErrorNumber, screenkit::ErrorOverflow);
 }
 
 }  // namespace

@@ -90,12 +90,23 @@ TEST_F(DataIn, ImportOfExportGivesTheSameFile) {
     for (int i = 0; i < 40; ++i)
         files.push_back(fundbook::savePortfolio(*randomPortfolio(random, 1 + pick(random, 30), pick(random, 60))));
     files.push_back(fundbook::savePortfolio(*randomPortfolio(random, fundbook::MaxFunds, fundbook::MaxRecords)));
+    // Whole numbers past a single's digits, which export writes with zeros after the
+    // digits that count.
+    const auto huge = randomPortfolio(random, 1, 1);
+    huge->record(1) = {1, 3.4028231e38f, 1e17f, 16777220.0f, 0, -3.4e38f, "B", "99 12 31"};
+    files.push_back(fundbook::savePortfolio(*huge));
     for (std::size_t i = 0; i < files.size(); ++i) {
         SCOPED_TRACE("portfolio " + std::to_string(i));
         writeBytes("FROM.FLD", files[i]);
         const CommandRun exported = fundbookCli({"export", "FROM.FLD"});
         ASSERT_EQ(exported.status, 0) << exported.err;
         ASSERT_TRUE(testing_support::parseStrictCsv(exported.out).ok());
+        if (i + 1 == files.size()) {
+            EXPECT_NE(exported.out.find(",340282300000000000000000000000000000000,99999998000000000,16777220,0,"
+                                        "-340000000000000000000000000000000000000\r\n"),
+                      std::string::npos)
+                << exported.out;
+        }
         writeBytes("FROM.CSV", exported.out);
         const CommandRun imported = fundbookCli({"import", "TO.FLD", "FROM.CSV", "--replace"});
         ASSERT_EQ(imported.status, 0) << imported.err;
@@ -149,6 +160,8 @@ TEST_F(DataIn, ImportRefusesWhatTheFileCannotHoldWithTheLine) {
         {"a row of another kind", header + fund + "total,,,,,,,,,\r\n",
          "line 3: row \"total\" is none of all_records, fund and record"},
         {"a row too short", header + fund + "record,1\r\n", "line 3: 2 fields where the header has 10"},
+        {"a row too long", header + fund + "record,1,,F,92 01 01,0,0,1,0,1,\r\n",
+         "line 3: 11 fields where the header has 10"},
         {"a column missing", "row,number,fund\r\n", "line 1: column \"type\" missing"},
         {"an unknown column", "row,number,fund,colour\r\n", "line 1: unknown column \"colour\""},
         {"not CSV", header + "fund,1,\"Alpha\"x,,,,,,,\r\n", "line 2 is not CSV"},

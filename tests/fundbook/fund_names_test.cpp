@@ -57,44 +57,79 @@ TEST(FundList, ListsFifteenFundsLeftAndTheRestRightCutTo29) {
     EXPECT_EQ(s.colors(5, 3), Normal);
 }
 
-TEST(FundSort, AddingBetaBetweenAlphaAndGammaRenumbersGammasRecords) {
-    FundbookScreen s;
-    s.addFunds({"Alpha", "Gamma"});
-    s.addRecord(2, "B", "92 01 01");
-    s.addRecord(1, "B", "92 01 02");
-    s.addRecord(2, "S", "92 01 03");
-    s.t.backend.type("ABeta\r\r");
-    runFundEditor(s);
-    EXPECT_EQ(fundNames(s.portfolio()), (std::vector<std::string>{"Alpha", "Beta", "Gamma"}));
-    EXPECT_EQ(numberTexts(s.portfolio()), (std::vector<std::string>{" 1", " 2", " 3"}));
-    EXPECT_EQ(fundNumbers(s.portfolio()), (std::vector<float>{3, 1, 3}));
-    // The list is drawn again after the addition, with the question under it.
-    EXPECT_EQ(s.row(6), "  2 ...Beta");
-    EXPECT_EQ(s.text(21, 15, 54), " Select A)dd, C)hange, D)elete a FUND name or <ENTER> ");
-}
-
-TEST(FundSort, CharacterCodeOrderPutsUpperCaseFirst) {
-    FundbookScreen s;
-    s.addFunds({"Zeta", "alpha", "Beta"});
-    s.addRecord(1, "B", "1");
-    s.addRecord(2, "B", "2");
-    s.addRecord(3, "B", "3");
-    fundbook::sortFunds(s.state);
-    EXPECT_EQ(fundNames(s.portfolio()), (std::vector<std::string>{"Beta", "Zeta", "alpha"}));
-    EXPECT_EQ(fundNumbers(s.portfolio()), (std::vector<float>{2, 3, 1}));
-}
-
-TEST(FundNames, RenamingFundOneToSortLastMovesItAndItsRecords) {
-    FundbookScreen s;
-    s.addFunds({"Alpha", "Beta", "Gamma"});
-    s.addRecord(1, "B", "1");
-    s.addRecord(2, "B", "2");
-    s.addRecord(3, "B", "3");
-    s.t.backend.type("C\rZulu\r\r");  // C, Enter picks fund 1, the new name, Enter leaves
-    runFundEditor(s);
-    EXPECT_EQ(fundNames(s.portfolio()), (std::vector<std::string>{"Beta", "Gamma", "Zulu"}));
-    EXPECT_EQ(numberTexts(s.portfolio()), (std::vector<std::string>{" 1", " 2", " 3"}));
-    EXPECT_EQ(fundNumbers(s.portfolio()), (std::vector<float>{3, 1, 2}));
+// Whatever changes the funds, they stay in character-code order (upper case first),
+// numbered from 1 with nothing after the last, each record with its fund under the
+// fund's new number, and the list is drawn again with the question under it.
+TEST(FundSort, EveryChangeKeepsTheFundsInOrderAndEachRecordWithItsFund) {
+    struct Record {
+        int fund;
+        const char* type;
+        const char* date;
+    };
+    struct Case {
+        const char* what;
+        std::vector<std::string> funds;
+        std::vector<Record> records;
+        std::vector<std::string> keys;  // into the fund editor; none: the sort alone
+        std::vector<std::string> names;
+        std::vector<float> recordFunds;
+    };
+    const Case cases[] = {
+        {"adding Beta between Alpha and Gamma",
+         {"Alpha", "Gamma"},
+         {{2, "B", "92 01 01"}, {1, "B", "92 01 02"}, {2, "S", "92 01 03"}},
+         {"ABeta\r\r"},
+         {"Alpha", "Beta", "Gamma"},
+         {3, 1, 3}},
+        {"sorting upper case before lower case",
+         {"Zeta", "alpha", "Beta"},
+         {{1, "B", "1"}, {2, "B", "2"}, {3, "B", "3"}},
+         {},
+         {"Beta", "Zeta", "alpha"},
+         {2, 3, 1}},
+        {"renaming fund 1 to sort last",
+         {"Alpha", "Beta", "Gamma"},
+         {{1, "B", "1"}, {2, "B", "2"}, {3, "B", "3"}},
+         {"C\rZulu\r\r"},  // C, Enter picks fund 1, the new name, Enter leaves
+         {"Beta", "Gamma", "Zulu"},
+         {3, 1, 2}},
+        {"deleting fund 2 of 4",
+         {"Alpha", "Beta", "Gamma", "Omega"},
+         {{4, "B", "1"}, {1, "B", "2"}, {3, "B", "3"}},
+         {"D", Down, "\ry\r"},
+         {"Alpha", "Gamma", "Omega"},
+         {3, 1, 2}},
+        {"deleting a fund before names above lower-case z",
+         {"Alpha", "Beta", "{Brace} Fund", "~Tilde"},
+         {{3, "B", "1"}, {4, "B", "2"}},
+         {"D", Down, "\rY\r"},
+         {"Alpha", "{Brace} Fund", "~Tilde"},
+         {2, 3}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FundbookScreen s;
+        for (const std::string& name : c.funds) s.addFund(name);
+        for (const Record& r : c.records) s.addRecord(static_cast<float>(r.fund), r.type, r.date);
+        for (const std::string& key : c.keys) {
+            if (key.size() == 2 && key[0] == '\0') s.t.backend.press(key);
+            else s.t.backend.type(key);
+        }
+        if (c.keys.empty()) fundbook::sortFunds(s.state);
+        else runFundEditor(s);
+        EXPECT_EQ(fundNames(s.portfolio()), c.names);
+        std::vector<std::string> numbers;
+        for (std::size_t k = 1; k <= c.names.size(); ++k) numbers.push_back(" " + std::to_string(k));
+        EXPECT_EQ(numberTexts(s.portfolio()), numbers);
+        EXPECT_EQ(fundNumbers(s.portfolio()), c.recordFunds);
+        const fundbook::FundEntry& after = s.portfolio().fund(static_cast<int>(c.names.size()) + 1);
+        EXPECT_EQ(after.name, "");
+        EXPECT_EQ(after.numberText, "");
+        if (c.keys.empty()) continue;
+        for (std::size_t k = 1; k <= c.names.size(); ++k)
+            EXPECT_EQ(s.row(4 + static_cast<int>(k)), "  " + std::to_string(k) + " ..." + c.names[k - 1]) << k;
+        EXPECT_EQ(s.text(21, 15, 54), " Select A)dd, C)hange, D)elete a FUND name or <ENTER> ");
+    }
 }
 
 namespace {
@@ -118,31 +153,6 @@ TEST(FundNames, DeleteAsksBeforeDeleting) {
     EXPECT_EQ(s.colors(25, 30), Prompt);
     EXPECT_EQ(s.text(25, 1, 29), std::string(29, ' '));  // the picker's entry line is gone
     EXPECT_EQ(s.colors(22, 8), Normal);
-}
-
-TEST(FundNames, DeletingFundTwoOfFourMovesTheLaterFundsUp) {
-    FundbookScreen s;
-    fourFundsTwoUnused(s);
-    s.t.backend.type("y\r");
-    runFundEditor(s);
-    EXPECT_EQ(fundNames(s.portfolio()), (std::vector<std::string>{"Alpha", "Gamma", "Omega"}));
-    EXPECT_EQ(numberTexts(s.portfolio()), (std::vector<std::string>{" 1", " 2", " 3"}));
-    EXPECT_EQ(fundNumbers(s.portfolio()), (std::vector<float>{3, 1, 2}));
-    EXPECT_EQ(s.portfolio().fund(4).name, "");
-    EXPECT_EQ(s.portfolio().fund(4).numberText, "");
-}
-
-TEST(FundNames, DeleteRemovesTheChosenFundEvenBeforeNamesAboveLowerZ) {
-    FundbookScreen s;
-    s.addFunds({"Alpha", "Beta", "{Brace} Fund", "~Tilde"});
-    s.addRecord(3, "B", "1");
-    s.addRecord(4, "B", "2");
-    s.t.backend.type("D");
-    s.t.backend.press(Down);
-    s.t.backend.type("\rY\r");
-    runFundEditor(s);
-    EXPECT_EQ(fundNames(s.portfolio()), (std::vector<std::string>{"Alpha", "{Brace} Fund", "~Tilde"}));
-    EXPECT_EQ(fundNumbers(s.portfolio()), (std::vector<float>{2, 3}));
 }
 
 TEST(FundNames, AnyOtherAnswerKeepsTheFund) {

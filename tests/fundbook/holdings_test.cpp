@@ -91,4 +91,5 @@ TEST(RecordEntries, OverflowGoesToTheErrorHandler) {
     FundbookScreen s;
     fillBuffer(s, {"B", 1e30f, 1e30f, 0, 0, false, 0, 0});
     EXPECT_THROW(fundbook::computeRecordBookCost(s.state), screenkit::ReturnToMainMenu);
+    EXPECT_EQ(s.state.lastErrorNumber, screenkit::ErrorOverflow);
 }

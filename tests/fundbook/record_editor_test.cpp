@@ -218,15 +218,31 @@ TEST(RecordEditor, NewRecordGoesToTheEndOfTheTable) {
     EXPECT_EQ(s.portfolio().currentRecord, 3);
 }
 
+// A type letter outside B, D, F and S beeps and asks again, in the prompt's colours: a
+// new record's message and a correction's each in its own words.
 TEST(RecordEditor, WrongTypeLetterBeepsAndAsksAgain) {
-    FundbookScreen s;
-    s.addFunds({"Alpha"});
-    s.t.backend.type("A\rx");
-    runEditor(s);
-    EXPECT_EQ(s.text(25, 20, 42), " Entry must be B, D, F, or S to continue. ");
-    EXPECT_EQ(s.colors(25, 20), Prompt);
-    EXPECT_EQ(s.text(5, 33, 2), "? ");
-    EXPECT_EQ(s.t.backend.beeps, 1);
+    const struct {
+        const char* what;
+        bool correcting;
+        const char* keys;
+        std::string message;
+    } cases[] = {
+        {"a new record", false, "A\rx", " Entry must be B, D, F, or S to continue. "},
+        {"a correction", true, "C\rCx", " Entry must be B, D, F or S to continue."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FundbookScreen s;
+        s.addFunds({"Alpha"});
+        if (c.correcting) s.addRecord(1, "S", "92 02 02", 12.5f, -40, 25, 0, -475);
+        s.t.backend.type(c.keys);
+        runEditor(s);
+        EXPECT_EQ(s.text(25, 20, static_cast<int>(c.message.size())), c.message);
+        EXPECT_EQ(s.colors(25, 20), Prompt);
+        EXPECT_EQ(s.colors(25, 19 + static_cast<int>(c.message.size())), Prompt);
+        EXPECT_EQ(s.text(5, 33, 2), "? ");
+        EXPECT_EQ(s.t.backend.beeps, 1);
+    }
 }
 
 TEST(RecordEditor, EntriesThatDoNotFitTheirTypeAreNotStored) {
@@ -322,17 +338,6 @@ TEST(RecordEditor, CorrectingOneFieldOfASale) {
         EXPECT_EQ(r.fundNumber, 1);
         EXPECT_EQ(s.portfolio().recordCount, 1);
     }
-}
-
-TEST(RecordEditor, CorrectionWrongLetterUsesItsOwnText) {
-    FundbookScreen s;
-    s.addFunds({"Alpha"});
-    s.addRecord(1, "S", "92 02 02", 12.5f, -40, 25, 0, -475);
-    s.t.backend.type("C\rCx");
-    runEditor(s);
-    EXPECT_EQ(s.text(25, 20, 40), " Entry must be B, D, F or S to continue.");
-    EXPECT_EQ(s.text(5, 33, 2), "? ");
-    EXPECT_EQ(s.t.backend.beeps, 1);
 }
 
 TEST(RecordEditor, CorrectionThatNoLongerFitsLeavesTheRecord) {

@@ -111,6 +111,7 @@ TEST(FundTotals, NoNonSaleBookCostWithASoldOutFundIsAnArithmeticError) {
     f.add(1, "S", "92 01 01", 10, -10, 0, 0, -100);
     FundTotals totals = pricedTotals({10});
     EXPECT_THROW(fundbook::computeFundTotals(f.state, totals), ReturnToMainMenu);
+    EXPECT_EQ(f.state.lastErrorNumber, screenkit::ErrorDivisionByZero);
 }
 
 TEST(FundTotals, OverflowOfACurrentValueIsAnArithmeticError) {
@@ -119,6 +120,7 @@ TEST(FundTotals, OverflowOfACurrentValueIsAnArithmeticError) {
     f.add(1, "B", "92 01 01", 10, 100, 0, 0, 1000);
     FundTotals totals = pricedTotals({3e38f});
     EXPECT_THROW(fundbook::computeFundTotals(f.state, totals), ReturnToMainMenu);
+    EXPECT_EQ(f.state.lastErrorNumber, screenkit::ErrorOverflow);
 }
 
 TEST(TransactionFigures, AverageValueGainAndPercent) {
@@ -141,5 +143,7 @@ TEST(TransactionFigures, AverageOnlyAboveOneTenthOfAShare) {
 TEST(TransactionFigures, ZeroBookCostOrOverflowAtAPriceIsAnArithmeticError) {
     ReportFixture f;
     EXPECT_THROW(fundbook::valueAtPrice(f.state, {10, 0}, 5), ReturnToMainMenu);
+    EXPECT_EQ(f.state.lastErrorNumber, screenkit::ErrorDivisionByZero);
     EXPECT_THROW(fundbook::valueAtPrice(f.state, {1e30f, 10}, 1e30f), ReturnToMainMenu);
+    EXPECT_EQ(f.state.lastErrorNumber, screenkit::ErrorOverflow);
 }

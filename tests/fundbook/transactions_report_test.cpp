@@ -181,6 +181,7 @@ TEST(TransactionsReport, ZeroBookCostAtATypedPriceAbandonsTheReport) {
     const std::string before = snapshot(f.portfolio());
     f.t.backend.type("Y12\r");
     EXPECT_THROW(fundbook::fundTransactionsReport(f.state), ReturnToMainMenu);
+    EXPECT_EQ(f.state.lastErrorNumber, screenkit::ErrorDivisionByZero);
     EXPECT_EQ(snapshot(f.portfolio()), before);
     for (int r = 1; r <= 25; ++r) {
         EXPECT_FALSE(rowHolds(f, r, "PRICE =")) << r;

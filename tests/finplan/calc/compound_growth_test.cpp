@@ -17,6 +17,9 @@ TEST(CompoundGrowthComputation, RatesOfTheWorkedCases) {
     } cases[] = {
         {1000, 2000, 5, 148698},  {25000, 200000, 20, 109569}, {500, 1000, 6, 122462},
         {1000, 500, 5, -129449},  {1000, 1000, 5, 0},          {1000, 2000, 5.5f, 134313},
+        // The single fraction times 100 in single precision: 801.29993, where the percent
+        // worked out in double and stored once would be 801.29999.
+        {1000, 9013, 1, 8012999},
     };
     for (const auto& c : cases) {
         const auto growth = finplan::computeCompoundGrowth(c.cost, c.value, c.years);

@@ -1,14 +1,18 @@
 // The one write loop: how each policy ends on a descriptor that has no room, one that
 // fails, and a wait that a signal cuts short.
 #include <fcntl.h>
+#include <pthread.h>
 #include <signal.h>
 #include <sys/time.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cerrno>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -176,6 +180,47 @@ TEST(DescriptorWrite, ASignalDuringTheDeadlineWaitIsNoTimeOut) {
     ::sigaction(SIGALRM, &old, nullptr);
     EXPECT_STREQ(endName(result.end), "whole");
     EXPECT_EQ(result.written, bytes.size());
+}
+
+std::atomic<bool> writeInterrupted{false};
+extern "C" void interruptingWrite(int) { writeInterrupted = true; }
+
+// A blocking write cut short by a signal before it took a byte fails with EINTR: the loop
+// writes again. The signal is sent once the writer sleeps in the full pipe's write, and
+// room is made only after its handler ran, that is after the write came back.
+TEST(DescriptorWrite, AWriteCutShortByASignalIsWrittenAgain) {
+    struct sigaction action {};
+    action.sa_handler = interruptingWrite;  // no SA_RESTART: the write returns EINTR
+    sigemptyset(&action.sa_mask);
+    struct sigaction old {};
+    ::sigaction(SIGUSR1, &action, &old);
+    const Pipe pipe;
+    const std::size_t full = pipe.capacity();
+    ASSERT_EQ(writeWhole(pipe.write, std::string(full, 'x'), WritePolicy::within(0ms)).written, full);
+    ::fcntl(pipe.write, F_SETFL, 0);
+    const pthread_t writer = ::pthread_self();
+    const std::string task = "/proc/self/task/" + std::to_string(::gettid()) + "/stat";
+    std::thread reader([&] {
+        const auto sleeping = [&task] {
+            std::ifstream in(task);
+            const std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            const std::size_t end = stat.rfind(')');
+            return end != std::string::npos && end + 2 < stat.size() && stat[end + 2] == 'S';
+        };
+        while (!sleeping()) std::this_thread::yield();
+        ::pthread_kill(writer, SIGUSR1);
+        while (!writeInterrupted) std::this_thread::yield();
+        std::size_t read = 0;
+        char buffer[4096];
+        ssize_t n;
+        while (read < full && (n = ::read(pipe.read, buffer, sizeof buffer)) > 0) read += static_cast<std::size_t>(n);
+    });
+    const WriteResult result = writeWhole(pipe.write, "abc", WritePolicy::blocking());
+    reader.join();
+    ::sigaction(SIGUSR1, &old, nullptr);
+    EXPECT_STREQ(endName(result.end), "whole");
+    EXPECT_EQ(result.written, 3u);
+    EXPECT_EQ(pipe.drain(), 3u);
 }
 
 }  // namespace

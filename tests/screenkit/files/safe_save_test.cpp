@@ -307,6 +307,7 @@ TEST_F(SafeSave, TheTemporaryFileIsPrivateAndTheNewOneKeepsModeAndOwners) {
         bool othersFile;
         mode_t whileWriting;
         mode_t after;
+        bool groupOnly = false;  // of another user's: the group alone, the file still mine
     };
     const Case cases[] = {
         {"new file", std::nullopt, false, 0600, 0666},  // as any new file under the umask (0 here)
@@ -315,6 +316,7 @@ TEST_F(SafeSave, TheTemporaryFileIsPrivateAndTheNewOneKeepsModeAndOwners) {
         {"file anyone may read", 0644, false, 0600, 0644},
         {"file its owner may only write", 0200, false, 0200, 0200},
         {"another user's private file", 0600, true, 0600, 0600},
+        {"my file of another group", 0640, true, 0600, 0640, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -324,7 +326,7 @@ TEST_F(SafeSave, TheTemporaryFileIsPrivateAndTheNewOneKeepsModeAndOwners) {
             writeBytes("SAMPLE.FLD", OldFile);
             ASSERT_EQ(::chmod("SAMPLE.FLD", *c.oldMode), 0);
             if (c.othersFile) {
-                ASSERT_EQ(::chown("SAMPLE.FLD", OtherUser, OtherGroup), 0);
+                ASSERT_EQ(::chown("SAMPLE.FLD", c.groupOnly ? ::geteuid() : OtherUser, OtherGroup), 0);
             }
         }
         FileReplacement saver("SAMPLE.FLD");
@@ -332,12 +334,13 @@ TEST_F(SafeSave, TheTemporaryFileIsPrivateAndTheNewOneKeepsModeAndOwners) {
         EXPECT_EQ(modeOf(saver.temporary()), c.whileWriting);
         struct stat temporary {};
         ASSERT_EQ(::stat(saver.temporary().c_str(), &temporary), 0);
-        EXPECT_EQ(temporary.st_uid, c.othersFile ? OtherUser : ::geteuid()) << "owned as the old file from the start";
+        const uid_t owner = c.othersFile && !c.groupOnly ? OtherUser : ::geteuid();
+        EXPECT_EQ(temporary.st_uid, owner) << "owned as the old file from the start";
         ASSERT_TRUE(saver.commit(versionOf('N')));
         EXPECT_EQ(modeOf("SAMPLE.FLD"), c.after);
         struct stat saved {};
         ASSERT_EQ(::stat("SAMPLE.FLD", &saved), 0);
-        EXPECT_EQ(saved.st_uid, c.othersFile ? OtherUser : ::geteuid());
+        EXPECT_EQ(saved.st_uid, owner);
         EXPECT_EQ(saved.st_gid, c.othersFile ? OtherGroup : temporary.st_gid);
     }
     ::umask(previousMask);
@@ -378,6 +381,9 @@ TEST_F(SafeSave, ExaminingCountsTheOtherLinksAndSeesAChangeMadeSince) {
     EXPECT_EQ(saver.links(), 2u);
     EXPECT_EQ(saver.replaced(), identityWhenRead("SAMPLE.FLD"));
     EXPECT_TRUE(saver.unchanged());
+    fs::create_hard_link("SAMPLE.FLD", "THIRD.NAME");
+    EXPECT_FALSE(saver.unchanged()) << "a link made since";
+    fs::remove("THIRD.NAME");
     ASSERT_TRUE(saver.open() && saver.write(versionOf('N')) && saver.sync());
     ASSERT_TRUE(screenkit::replaceFile("SAMPLE.FLD", versionOf('T')));
     EXPECT_FALSE(saver.unchanged()) << "another save came in between";

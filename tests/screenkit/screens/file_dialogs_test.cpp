@@ -637,3 +637,38 @@ TEST_F(FileDialogs, TheFolderIsHeldForTheQuestionButNotForTheMessage) {
     ASSERT_FALSE(backend.folderFree.empty());
     EXPECT_FALSE(backend.folderFree.back()) << "held while the changed-on-disk question waits";
 }
+
+// The folder is held from before the bytes are written until after the rename: no other
+// save can slip in between its look at the file and the file it leaves.
+TEST_F(FileDialogs, TheFolderIsHeldFromTheWriteThroughTheRename) {
+    const auto folderFree = [] {
+        const int fd = ::open(".", O_RDONLY | O_DIRECTORY);
+        const bool free = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+        ::close(fd);
+        return free;
+    };
+    struct Moment {
+        std::string onDisk;
+        bool folderFree;
+        bool operator==(const Moment&) const = default;
+    };
+    std::vector<Moment> moments;
+    const screenkit::DataFileKind kind{
+        .extension = ".FLD",
+        .loadMenuChoice = 1,
+        .saveMenuChoice = 6,
+        .read = nullptr,
+        .write =
+            [&] {
+                moments.push_back({readBytes("SMITH.FLD"), folderFree()});
+                return std::string("new\x1a");
+            },
+        .saved = [&] { moments.push_back({readBytes("SMITH.FLD"), folderFree()}); },
+    };
+    writeBytes("SMITH.FLD", "old\x1a");
+    state->menuChoice = 6;
+    t.backend.type("smith\r");
+    screenkit::saveDataFileDialog(*state, kind);
+    EXPECT_EQ(moments, (std::vector<Moment>{{"old\x1a", false}, {"new\x1a", false}})) << t.dump();
+    EXPECT_TRUE(folderFree()) << "let go once the save is done";
+}

@@ -134,6 +134,36 @@ TEST(MenuPointer, ClearHighlightLeavesNoNumberBlinking) {
     EXPECT_EQ(run.t.text(13, 4, 2), " 3");
 }
 
+// A click anywhere from the cell after an item's left line to the cell before its right
+// one types the item's digit; a click on a line, or where no item is, does nothing.
+TEST(MenuPointer, AClickPicksTheItemFromOneEdgeOfItsFrameToTheOther) {
+    const struct {
+        int row, column;
+        const char* picked;
+    } cases[] = {{7, 3, "1"}, {7, 37, "1"}, {7, 39, "6"}, {7, 78, "6"}, {16, 78, "0"}, {19, 37, "5"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.row << "," << c.column);
+        MenuRun run(Program::Fundbook);
+        fundbook::drawMainMenu(run.state, 0, 0);
+        for (const int line : {2, 38, 79}) run.t.backend.press(keys::click(c.row, line));
+        run.t.backend.press(keys::click(19, 60));  // the counts beside item 5
+        run.t.backend.press(keys::click(c.row, c.column));
+        EXPECT_EQ(screenkit::selectMenuChoice(run.state, fundbook::mainMenuLayout()), c.picked);
+        EXPECT_EQ(run.t.backend.beeps, 0);
+    }
+}
+
+// A paste in a menu is data, not keys: its digits pick nothing and beep for nothing.
+TEST(MenuPointer, APasteIsNoKeys) {
+    MenuRun run(Program::Fundbook);
+    run.t.backend.press(keys::PasteStart);
+    run.t.backend.type("3\rx");
+    run.t.backend.press(keys::PasteEnd);
+    run.t.backend.type("2");
+    EXPECT_EQ(screenkit::selectMenuChoice(run.state, fundbook::mainMenuLayout()), "2");
+    EXPECT_EQ(run.t.backend.beeps, 0);
+}
+
 TEST(MenuPointer, KeepsWaitingUntilADigitComes) {
     MenuRun run(Program::Fundbook);
     run.t.backend.press(D);

@@ -107,6 +107,7 @@ TEST_F(NumberField, BackspaceBlanksOnlyTheEraseWidth) {
 TEST_F(NumberField, TooLargeForSinglePrecisionIsAnOverflow) {
     // The handler abandons the work for an overflow outside a file dialog.
     EXPECT_THROW(read(fundbook, std::string(40, '9') + "\r"), screenkit::ReturnToMainMenu);
+    EXPECT_EQ(fundbook.lastErrorNumber, screenkit::ErrorOverflow);
     EXPECT_FALSE(t.console.cursorVisible());
     EXPECT_EQ(read(fundbook, std::string(38, '9') + "\r"), 1e38f);
 }

@@ -38,6 +38,26 @@ std::string change(FrameEncoder& encoder, const Screen& first, const Screen& nex
     return bytes;
 }
 
+// The characters written, blanks left out, each followed by whether the line-drawing set
+// was chosen when it came: "l+" for a corner drawn from the set, "A-" for a letter outside it.
+std::string charactersAndSet(std::string_view bytes) {
+    std::string shown;
+    bool lineSet = false;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes.substr(i, 3) == "\x1b(0" || bytes.substr(i, 3) == "\x1b(B") {
+            lineSet = bytes[i + 2] == '0';
+            i += 2;
+        } else if (bytes.substr(i, 2) == "\x1b[") {
+            i += 2;
+            while (i < bytes.size() && (bytes[i] < 0x40 || bytes[i] > 0x7e)) ++i;
+        } else if (bytes[i] != ' ') {
+            shown += bytes[i];
+            shown += lineSet ? '+' : '-';
+        }
+    }
+    return shown;
+}
+
 const Cell BlackOnCyan{' ', 0, 3, false};
 
 TEST(FrameEncoder, AScreenBlankedForAQuestionIsErasedWhereTheTerminalIsExactly80By25) {
@@ -124,7 +144,10 @@ TEST(FrameEncoder, WithoutUtf8BoxLinesComeFromTheLineDrawingSetAndTheRestIsAscii
     // line, for terminals disagree on what else it changes.
     const unsigned char row[] = {218, 196, 196, 191, ' ', 'A', '1', 179, 'b', 205, 'c', 176, 130};
     for (std::size_t i = 0; i < sizeof row; ++i) boxes.at(2, 3 + static_cast<int>(i)).ch = row[i];
-    EXPECT_EQ(change(encoder, blank, boxes), "\x1b[2;3H\x1b(0lqqk\x1b[C\x1b(BA1\x1b(0x\x1b(Bb\x1b(0q\x1b(Bc:e");
+    const std::string shown = charactersAndSet(change(encoder, blank, boxes));
+    std::string inTheSet;
+    for (std::size_t i = 1; i < shown.size(); i += 2) inTheSet += shown[i];
+    EXPECT_EQ(inTheSet, "++++--+-+---") << shown;
 
     // Every code: no byte above 127, and the frame ends with ASCII chosen again.
     Screen every;

@@ -336,6 +336,14 @@ TEST(ExactFigures, ShortestTextReadsBackToTheSameSingle) {
     }
     EXPECT_EQ(screenkit::shortestFigure(500.0004f), "500.0004");
     EXPECT_EQ(screenkit::shortestFigure(-0.0f), "-0");
+    // A whole number past a single's digits: as many digits as its size needs, and of
+    // those only the significant ones that tell it from its neighbours.
+    EXPECT_EQ(screenkit::shortestFigure(3.4028231e38f), "340282300000000000000000000000000000000");
+    EXPECT_EQ(screenkit::shortestFigure(-3.4028235e38f), "-340282350000000000000000000000000000000");
+    EXPECT_EQ(screenkit::shortestFigure(16777217.0f), "16777216");
+    EXPECT_EQ(screenkit::shortestFigure(1e20f), "100000000000000000000");
+    // 1e17 reads back to this single, but has a digit more than it needs.
+    EXPECT_EQ(screenkit::shortestFigure(1e17f), "99999998000000000");
     for (const char* text : {".5", "5.", "1.2.3", "1e5", "+5", "-", "", " 5", "5 ", "0x10", "inf", "nan",
                              "340282366920938463463374607431768211456"})
         EXPECT_FALSE(screenkit::exactFigureFromText(text)) << text;
