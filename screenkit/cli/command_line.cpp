@@ -194,6 +194,7 @@ int runCommand(const CommandLineProgram& program, const CommandSpec& command, co
     try {
         CommandArguments arguments = parseArguments(command, words);
         arguments.input = &input;
+        arguments.note = [&](const std::string& line) { err += program.name + ": " + escapedControls(line) + "\n"; };
         if (command.stream) command.stream(arguments, write);
         else write(command.run(arguments));
         return ExitSuccess;
@@ -213,6 +214,23 @@ bool writeAll(std::FILE* stream, const std::string& text) {
 }
 
 }  // namespace
+
+std::string escapedControls(std::string_view text) {
+    std::string escaped;
+    escaped.reserve(text.size());
+    for (char ch : text) {
+        const auto code = static_cast<unsigned char>(ch);
+        if (code >= 32 && code != 127) escaped += ch;
+        else if (ch == '\n') escaped += "\\n";
+        else if (ch == '\r') escaped += "\\r";
+        else if (ch == '\t') escaped += "\\t";
+        else {
+            constexpr char Hex[] = "0123456789ABCDEF";
+            escaped += {'\\', 'x', Hex[code >> 4], Hex[code & 15]};
+        }
+    }
+    return escaped;
+}
 
 TableForm CommandArguments::tableForm() const { return json ? TableForm::Json : TableForm::Csv; }
 
@@ -283,7 +301,8 @@ int runCommandLine(const CommandLineProgram& program, const std::vector<std::str
                               write, err, input);
     }
     const bool looksLikeCommand = !program.commands.empty() && !first.starts_with("-");
-    err = programUsageError(program, (looksLikeCommand ? "unknown command \"" : "unknown argument \"") + first + "\"");
+    err = programUsageError(program, (looksLikeCommand ? "unknown command \"" : "unknown argument \"") +
+                                         escapedControls(first) + "\"");
     return ExitUsage;
 }
 
