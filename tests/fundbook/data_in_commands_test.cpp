@@ -455,6 +455,29 @@ TEST_F(DataIn, AFundIsNamedByNumberOrByNameInAnyCase) {
         EXPECT_EQ(none.status, 1);
         EXPECT_EQ(none.err, "fundbook: SAMPLE.FLD: no fund numbered or named \"" + std::string(fund) + "\"\n");
     }
+    // Letter case ignored for the letters code page 437 has in both cases; a refused name
+    // whose line break or byte 0 would cut the message is shown escaped.
+    writeBytes("ACCENTS.FLD", fundbook::savePortfolio(*report_tests::portfolioOf(
+                                  {"Caisse \x90pargne", "\x80" "a \xe4 \xe8"}, {{1, "F", "92 01 01", 0, 0, 1, 0, 1}})));
+    for (const auto& [fund, number] : std::vector<std::pair<std::string, std::string>>{
+             {"caisse \u00e9pargne", "1"}, {"CAISSE \u00c9PARGNE", "1"}, {"\u00e7A \u03c3 \u03c6", "2"}}) {
+        SCOPED_TRACE(fund);
+        const CommandRun added = fundbookCli({"add", "ACCENTS.FLD", "--fund", fund, "--type", "F", "--fees", "1"});
+        EXPECT_EQ(added.status, 0) << added.err;
+        EXPECT_NE(added.out.find("added to fund " + number), std::string::npos) << added.out;
+    }
+    for (const std::string& fund : {std::string("Glo\nbal"), std::string("Glo\0bal", 7)}) {
+        const CommandRun none = fundbookCli({"transactions", "SAMPLE.FLD", "--fund", fund});
+        EXPECT_EQ(none.err, "fundbook: SAMPLE.FLD: no fund numbered or named \"Glo" +
+                                std::string(fund[3] == '\n' ? "\\n" : "\\x00") + "bal\"\n");
+    }
+    writeBytes("NUL.CSV", "fund,price\r\n1,11.45\r\nBal" + std::string(1, '\0') + "anced,x\r\n");
+    EXPECT_EQ(fundbookCli({"value", "SAMPLE.FLD", "--prices", "NUL.CSV"}).err,
+              "fundbook: NUL.CSV: line 3: price \"x\" is not a figure the price entry takes (digits and a point)\n");
+    writeBytes("NUL.CSV", "fund,price\r\n1,11.45\r\n2,28.15\r\n3,14.60\r\n4,10\r\n1,1" + std::string(1, '\0') + "2\r\n");
+    EXPECT_EQ(fundbookCli({"value", "SAMPLE.FLD", "--prices", "NUL.CSV"}).err,
+              "fundbook: NUL.CSV: line 6: price \"1\\x002\" is not a figure the price entry takes (digits and a point)\n");
+
     // "--help" as the fund's value is a fund's name, not a question.
     const CommandRun help = fundbookCli({"transactions", "SAMPLE.FLD", "--fund", "--help"});
     EXPECT_EQ(help.status, 1);
