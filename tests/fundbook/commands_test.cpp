@@ -152,9 +152,11 @@ std::unique_ptr<Portfolio> randomPortfolio(std::mt19937& random, int funds, int 
         }
         if (b.typeCode != "D" || cashDividend) b.fees = figure(typed(random, b.typeCode == "F" ? 1 : 0, 59, 2));
         if (cashDividend) b.cashDividends = figure(typed(random, 1, 299, 2));
+        const int day = 1 + pick(random, 28);
+        const int month = 1 + pick(random, 12);
+        const int year = 90 + pick(random, 10);
         char date[16];
-        std::snprintf(date, sizeof date, "%02d %02d %02d", 90 + pick(random, 10), 1 + pick(random, 12),
-                      1 + pick(random, 28));
+        std::snprintf(date, sizeof date, "%02d %02d %02d", year, month, day);
         b.dateText = date;
         fundbook::computeRecordBookCost(*editor);
         if (!fundbook::recordEntriesFitType(b)) continue;

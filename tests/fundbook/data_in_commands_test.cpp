@@ -102,8 +102,11 @@ TEST_F(DataIn, ImportOfExportGivesTheSameFile) {
     std::vector<std::string> files = {sampleFile(), fundbook::savePortfolio(*report_tests::workedPortfolio()),
                                       fundbook::savePortfolio(*report_tests::portfolioOf({"No records yet"}, {}))};
     std::mt19937 random(20240607);
-    for (int i = 0; i < 40; ++i)
-        files.push_back(fundbook::savePortfolio(*randomPortfolio(random, 1 + pick(random, 30), pick(random, 60))));
+    for (int i = 0; i < 40; ++i) {
+        const int records = pick(random, 60);
+        const int funds = 1 + pick(random, 30);
+        files.push_back(fundbook::savePortfolio(*randomPortfolio(random, funds, records)));
+    }
     files.push_back(fundbook::savePortfolio(*randomPortfolio(random, fundbook::MaxFunds, fundbook::MaxRecords)));
     for (std::size_t i = 0; i < files.size(); ++i) {
         SCOPED_TRACE("portfolio " + std::to_string(i));
