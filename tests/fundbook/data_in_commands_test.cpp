@@ -341,7 +341,7 @@ TEST_F(DataIn, AddRefusesWhatTheEditorRefuses) {
         int status;
         std::string err;
     };
-    const std::vector<Case> cases = {
+    std::vector<Case> cases = {
         {{"add", "FULL.FLD", "--fund", "1", "--type", "F", "--fees", "1"},
          1,
          "fundbook: FULL.FLD: Cannot add more records, limit is 1,000.\n"},
@@ -356,46 +356,6 @@ TEST_F(DataIn, AddRefusesWhatTheEditorRefuses) {
          "fundbook add: --price \"-5\" is not a figure (digits, at most one point between digits, at most about "
          "3.4E+38)" +
              usage},
-        {{"add", "BOOK.FLD", "--fund", "1", "--type", "B", "--date", "92 \"01\" 01"},
-         2,
-         "fundbook add: --date \"92 \"01\" 01\" is not a date (YY MM DD with a real month and day, or YYYY-MM-DD from "
-         "1969 to 2068)" + usage},
-        {{"add", "BOOK.FLD", "--fund", "1", "--type", "B", "--date", "2025-04-"},
-         2,
-         "fundbook add: --date \"2025-04-\" is not a date (YY MM DD with a real month and day, or YYYY-MM-DD from "
-         "1969 to 2068)" + usage},
-        {{"add", "BOOK.FLD", "--fund", "1", "--type", "B", "--date", "1995 03 01"},
-         2,
-         "fundbook add: --date \"1995 03 01\" is not a date (YY MM DD with a real month and day, or YYYY-MM-DD from "
-         "1969 to 2068)" + usage},
-        {{"add", "BOOK.FLD", "--fund", "1", "--type", "B", "--date", "92 13 01"},
-         2,
-         "fundbook add: --date \"92 13 01\" is not a date (YY MM DD with a real month and day, or YYYY-MM-DD from "
-         "1969 to 2068)" + usage},
-        {{"add", "BOOK.FLD", "--fund", "1", "--type", "B", "--date", "92 02 30"},
-         2,
-         "fundbook add: --date \"92 02 30\" is not a date (YY MM DD with a real month and day, or YYYY-MM-DD from "
-         "1969 to 2068)" + usage},
-        {{"add", "BOOK.FLD", "--fund", "1", "--type", "B", "--date", "next week"},
-         2,
-         "fundbook add: --date \"next week\" is not a date (YY MM DD with a real month and day, or YYYY-MM-DD from "
-         "1969 to 2068)" + usage},
-        {{"add", "BOOK.FLD", "--fund", "1", "--type", "B", "--date", "2069-01-01"},
-         2,
-         "fundbook add: --date \"2069-01-01\" is not a date (YY MM DD with a real month and day, or YYYY-MM-DD from "
-         "1969 to 2068)" + usage},
-        {{"add", "BOOK.FLD", "--fund", "1", "--type", "B", "--date", "1968-12-31"},
-         2,
-         "fundbook add: --date \"1968-12-31\" is not a date (YY MM DD with a real month and day, or YYYY-MM-DD from "
-         "1969 to 2068)" + usage},
-        {{"add", "BOOK.FLD", "--fund", "1", "--type", "B", "--date", "2025-4-10"},
-         2,
-         "fundbook add: --date \"2025-4-10\" is not a date (YY MM DD with a real month and day, or YYYY-MM-DD from "
-         "1969 to 2068)" + usage},
-        {{"add", "BOOK.FLD", "--fund", "1", "--type", "B", "--date", ""},
-         2,
-         "fundbook add: --date \"\" is not a date (YY MM DD with a real month and day, or YYYY-MM-DD from "
-         "1969 to 2068)" + usage},
         {{"add", "BOOK.FLD", "--fund", "1", "--type", "B", "--price", "3e38", "--shares", "10"},
          2,
          "fundbook add: --price \"3e38\" is not a figure (digits, at most one point between digits, at most about "
@@ -409,6 +369,14 @@ TEST_F(DataIn, AddRefusesWhatTheEditorRefuses) {
          2,
          "fundbook add: a portfolio to write cannot be standard input" + usage},
     };
+    // Anything but a day of YY MM DD or of YYYY-MM-DD within 1969 to 2068.
+    for (const std::string date : {"92 \"01\" 01", "2025-04-", "1995 03 01", "92 13 01", "92 02 30", "next week",
+                                   "2069-01-01", "1968-12-31", "2025-4-10", ""})
+        cases.push_back({{"add", "BOOK.FLD", "--fund", "1", "--type", "B", "--date", date},
+                         2,
+                         "fundbook add: --date \"" + date +
+                             "\" is not a date (YY MM DD with a real month and day, or YYYY-MM-DD from 1969 to 2068)" +
+                             usage});
     const std::string before = readBytes("BOOK.FLD");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args[1] + " " + c.args.back());
