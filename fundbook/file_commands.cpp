@@ -19,6 +19,7 @@
 #include "fundbook/command_support.h"
 #include "fundbook/fund_names.h"
 #include "screenkit/text/csv.h"
+#include "screenkit/text/data_file_text.h"
 #include "screenkit/text/number_text.h"
 #include "screenkit/text/pictures.h"
 
@@ -37,6 +38,10 @@ constexpr std::size_t LargestImportFile = 4 << 20;
 // The columns of an export, which import reads back.
 const std::initializer_list<std::string_view> PortfolioColumns = {
     "row", "number", "fund", "type", "date", "price", "shares", "fees", "cash_dividends", "book_cost"};
+
+float asTheFileHolds(float value) {
+    return static_cast<float>(screenkit::textToNumber(screenkit::fileNumberText(value)));
+}
 
 // One row of an import, its fields by column name.
 class ImportRow {
@@ -67,6 +72,9 @@ public:
         if (!date) refuse("date \"" + value + "\" is not a real date from 1969-01-01 to 2068-12-31");
         return recordDateText(*date);
     }
+    // A figure as the file will hold it (seven significant digits), so that the book cost
+    // is weighed against the figures the file keeps, and a second import of the file's
+    // export weighs the very same figures.
     float figure(std::string_view column) const {
         const std::string& value = field(column);
         if (value.empty()) return 0;
@@ -74,7 +82,7 @@ public:
         if (!figure)
             refuse(std::string(column) + " \"" + value +
                    "\" is not a figure (digits, at most one point between digits, a minus sign first)");
-        return *figure;
+        return asTheFileHolds(*figure);
     }
     bool empty(std::string_view column) const { return field(column).empty(); }
     int line() const { return static_cast<int>(row_.line); }
@@ -105,6 +113,7 @@ bool followsFigures(float given, float computed, const RecordBuffer& figures) {
 
 using commands::allDigits;
 using commands::CommandFailure;
+using commands::asTheFileHolds;
 using commands::followsFigures;
 using commands::fundMatching;
 using commands::ImportRow;
@@ -192,7 +201,8 @@ std::unique_ptr<Portfolio> importedPortfolio(std::string_view bytes, const std::
         buffer.cashDividends = row.figure("cash_dividends");
         // The book cost follows the figures, by the record editor's arithmetic, its sale
         // shares taken as written (negative).
-        const float cost = recordCost(buffer);
+        const float exact = recordCost(buffer);
+        const float cost = std::isfinite(exact) ? asTheFileHolds(exact) : exact;
         if (row.empty("book_cost") || !followsFigures(row.figure("book_cost"), cost, buffer)) {
             if (!std::isfinite(cost)) row.refuse("its book cost overflows single precision");
             if (!row.empty("book_cost")) recomputed.push_back(row.line());
