@@ -66,7 +66,8 @@ public:
     // record editor takes it.
     std::string date() const {
         const std::string& value = field("date");
-        const bool iso = value.size() == 10 && value[4] == '-' && value[7] == '-';
+        const bool iso = value.size() == 10 && value[4] == '-' && value[7] == '-' &&
+                         allDigits(value.substr(0, 4) + value.substr(5, 2) + value.substr(8, 2));
         if (!iso) return text("date");
         const std::optional<CalendarDate> date = commandDate(value);
         if (!date) refuse("date \"" + value + "\" is not a real date from 1969-01-01 to 2068-12-31");
@@ -217,8 +218,9 @@ std::unique_ptr<Portfolio> importedPortfolio(std::string_view bytes, const std::
     if (!recomputed.empty()) {
         std::string lines;
         for (const int line : recomputed) lines += (lines.empty() ? "" : ", ") + std::to_string(line);
-        if (note) note(label + ": book cost computed from the figures, not as given, on " +
-             (recomputed.size() == 1 ? "line " : "lines ") + lines);
+        if (note)
+            note(label + ": book cost computed from the figures, not as given, on " +
+                 (recomputed.size() == 1 ? "line " : "lines ") + lines);
     }
     // The fund names' order, which the next change of a fund would make anyway.
     sortFundsByName(*portfolio);

@@ -272,15 +272,16 @@ TEST_F(DataIn, IsoDatesBecomeRecordDatesThroughAddAndImport) {
                          "record,1,,F,2025-04-10,0,0,1,0,1\r\n"
                          "record,1,,F,next week,0,0,1,0,1\r\n"
                          "record,1,,F,92 13 01,0,0,1,0,1\r\n"
+                         "record,1,,F,week-of-10,0,0,1,0,1\r\n"
                          "record,1,,F,,0,0,1,0,1\r\n");
     ASSERT_EQ(fundbookCli({"import", "NEW.FLD", "IN.CSV"}).status, 0);
     const std::string records = "1,0,0,1,0,1,\"F\",\"";
     EXPECT_EQ(readBytes("BOOK.FLD"), "5,1,\"All Records\",\"31\"\r\n\"Alpha\",\" 1\"\r\n" + records + "25 04 10\"\r\n" +
                                          records + "69 01 01\"\r\n" + records + "68 12 31\"\r\n" + records +
                                          "24 02 29\"\r\n" + records + "92 02 29\"\r\n\x1a");
-    EXPECT_EQ(readBytes("NEW.FLD"), "4,1,\"All Records\",\"31\"\r\n\"Alpha\",\" 1\"\r\n" + records + "25 04 10\"\r\n" +
+    EXPECT_EQ(readBytes("NEW.FLD"), "5,1,\"All Records\",\"31\"\r\n\"Alpha\",\" 1\"\r\n" + records + "25 04 10\"\r\n" +
                                         records + "next week\"\r\n" + records + "92 13 01\"\r\n" + records +
-                                        "\"\r\n\x1a");
+                                        "week-of-10\"\r\n" + records + "\"\r\n\x1a");
 }
 
 // A changed price, number of shares or fees changes the book cost as the record editor
