@@ -126,7 +126,8 @@ TextReading readText(std::string_view utf8, TextRules rules) {
         if (rules == TextRules::Entry && (code < 32 || code == 127))
             return {std::nullopt, "it holds the sign of a control byte, which the entry does not take"};
         if (ch == '\r' || ch == '\n' || ch == screenkit::EndOfFileByte)
-            return {std::nullopt, "it holds the sign of a line end or of the end-of-file byte, which the file cannot keep"};
+            return {std::nullopt,
+                    "it holds the sign of a line end or of the end-of-file byte, which the file cannot keep"};
     }
     if (text->size() > LongestText)
         return {std::nullopt, "it is longer than " + std::to_string(LongestText) + " characters"};

@@ -82,7 +82,8 @@ std::string addFundCommand(const CommandArguments& args) {
                          : std::make_unique<Portfolio>();
     TextReading name = readText(*args.value("name"), TextRules::Entry);
     if (name.text && name.text->empty()) name = {std::nullopt, "it is empty"};
-    if (!name.text) throw UsageError("--name \"" + *args.value("name") + "\" is not a name the entry takes: " + name.refusal);
+    if (!name.text)
+        throw UsageError("--name \"" + *args.value("name") + "\" is not a name the entry takes: " + name.refusal);
     if (portfolio->fundCount >= MaxFunds)
         throw CommandFailure(file + ": Funds Names limit 30, cannot add more. Start a new File.");
     addFund(*portfolio, *name.text);

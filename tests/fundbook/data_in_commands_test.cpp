@@ -319,7 +319,8 @@ TEST_F(DataIn, ImportPutsTheFundsInNameOrder) {
                          "record,,Alpha,F,92 01 02,0,0,2,0,2\r\n"
                          "record,3,,F,92 01 03,0,0,3,0,3\r\n");
     ASSERT_EQ(fundbookCli({"import", "NEW.FLD", "IN.CSV"}).status, 0);
-    EXPECT_EQ(readBytes("NEW.FLD"), "3,3,\"All Records\",\"31\"\r\n\"Alpha\",\" 1\"\r\n\"Mu\",\" 2\"\r\n\"Zeta\",\" 3\"\r\n"
+    EXPECT_EQ(readBytes("NEW.FLD"), "3,3,\"All Records\",\"31\"\r\n"
+                                    "\"Alpha\",\" 1\"\r\n\"Mu\",\" 2\"\r\n\"Zeta\",\" 3\"\r\n"
                                     "3,0,0,1,0,1,\"F\",\"92 01 01\"\r\n"
                                     "1,0,0,2,0,2,\"F\",\"92 01 02\"\r\n"
                                     "2,0,0,3,0,3,\"F\",\"92 01 03\"\r\n\x1a");
@@ -446,9 +447,11 @@ TEST_F(DataIn, AFundIsNamedByNumberOrByNameInAnyCase) {
     writeBytes("NUL.CSV", "fund,price\r\n1,11.45\r\nBal" + std::string(1, '\0') + "anced,x\r\n");
     EXPECT_EQ(fundbookCli({"value", "SAMPLE.FLD", "--prices", "NUL.CSV"}).err,
               "fundbook: NUL.CSV: line 3: price \"x\" is not a figure the price entry takes (digits and a point)\n");
-    writeBytes("NUL.CSV", "fund,price\r\n1,11.45\r\n2,28.15\r\n3,14.60\r\n4,10\r\n1,1" + std::string(1, '\0') + "2\r\n");
+    writeBytes("NUL.CSV",
+               "fund,price\r\n1,11.45\r\n2,28.15\r\n3,14.60\r\n4,10\r\n1,1" + std::string(1, '\0') + "2\r\n");
     EXPECT_EQ(fundbookCli({"value", "SAMPLE.FLD", "--prices", "NUL.CSV"}).err,
-              "fundbook: NUL.CSV: line 6: price \"1\\x002\" is not a figure the price entry takes (digits and a point)\n");
+              "fundbook: NUL.CSV: line 6: price \"1\\x002\" is not a figure the price entry takes (digits and a "
+              "point)\n");
 
     // "--help" as the fund's value is a fund's name, not a question.
     const CommandRun help = fundbookCli({"transactions", "SAMPLE.FLD", "--fund", "--help"});

@@ -166,7 +166,8 @@ TEST(CommandLine, EveryCommandTakesVersionAndShortHelp) {
     for (const CommandLineProgram& program : {fundbook::fundbookCommandLine(), finplan::finplanCommandLine()}) {
         const std::string version = testing_support::runCommand(program, {"--version"}).out;
         EXPECT_TRUE(version.starts_with(program.name + " (NEST EGG FINANCIAL SUITE) ")) << version;
-        EXPECT_EQ(testing_support::runCommand(program, {"-h"}).out, testing_support::runCommand(program, {"--help"}).out);
+        EXPECT_EQ(testing_support::runCommand(program, {"-h"}).out,
+                  testing_support::runCommand(program, {"--help"}).out);
         for (const screenkit::CommandSpec& command : program.commands) {
             SCOPED_TRACE(program.name + " " + command.name);
             const testing_support::CommandRun asked = testing_support::runCommand(program, {command.name, "--version"});
