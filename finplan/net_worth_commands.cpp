@@ -45,10 +45,11 @@ std::string statementErrorPlace(const NetWorthSheet& sheet, const StatementError
     const auto slot = static_cast<std::size_t>(error.slot);
     switch (error.part) {
         case StatementPart::Assets:
-            return "asset " + std::to_string(slot) + " \"" + screenkit::cp437ToUtf8(sheet.assets[slot].name) + "\"";
-        case StatementPart::Liabilities:
-            return "liability " + std::to_string(slot) + " \"" + screenkit::cp437ToUtf8(sheet.liabilities[slot].name) +
+            return "asset " + std::to_string(slot) + " \"" + screenkit::cp437ToUtf8Exactly(sheet.assets[slot].name) +
                    "\"";
+        case StatementPart::Liabilities:
+            return "liability " + std::to_string(slot) + " \"" +
+                   screenkit::cp437ToUtf8Exactly(sheet.liabilities[slot].name) + "\"";
         case StatementPart::NetWorth: break;
     }
     return "the net worth line";

@@ -4,6 +4,7 @@
 #include "fundbook/dialect.h"
 #include "screenkit/files/data_files.h"
 #include "screenkit/text/cp437.h"
+#include "screenkit/text/data_file_text.h"
 #include "screenkit/text/entry_text.h"
 
 namespace fundbook::commands {
@@ -12,22 +13,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// What the entry screens take in a fund name or a date: printable characters, no
-// double quote (the file cannot hold one), at most 255 of them.
-constexpr std::size_t LongestEntryText = 255;
-
-std::string lowerCase(std::string_view text) {
-    std::string lower(text);
-    for (char& ch : lower)
-        if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
-    return lower;
-}
+// The longest name or date the entry screens take and the file holds.
+constexpr std::size_t LongestText = screenkit::LongestFileText;
 
 }  // namespace
 
 bool entryTakesMinus() { return fundbookDialect().entryTakesMinus; }
 
-std::string shown(std::string_view cp437) { return screenkit::cp437ToUtf8(cp437); }
+std::string shown(std::string_view cp437) { return screenkit::cp437ToUtf8Exactly(cp437); }
 std::string inQuotes(std::string_view cp437) { return "\"" + shown(cp437) + "\""; }
 
 std::string fileLabel(const std::string& name) { return name == StandardInputName ? "standard input" : name; }
@@ -90,8 +83,14 @@ int fundMatching(const Portfolio& portfolio, const std::string& text) {
     };
     const int exact = unique([&](const std::string& name) { return name == text; });
     if (exact != 0) return exact;
-    const std::string lower = lowerCase(text);
-    return unique([&](const std::string& name) { return lowerCase(name) == lower; });
+    // Letter case, for the letters code page 437 has in both cases.
+    const std::optional<std::string> typed = screenkit::utf8ToCp437(text);
+    if (!typed) return 0;
+    const std::string lower = screenkit::cp437LowerCase(*typed);
+    return unique([&](const std::string& name) {
+        const std::optional<std::string> cp437 = screenkit::utf8ToCp437(name);
+        return cp437 && screenkit::cp437LowerCase(*cp437) == lower;
+    });
 }
 
 int fundNamed(const Portfolio& portfolio, const std::string& text, const std::string& file) {
@@ -116,12 +115,27 @@ std::string recordLabel(const Portfolio& portfolio, int record) {
     throw CommandFailure(fileLabel(file) + ": arithmetic error (" + calc::faultName(fault) + ") at " + where);
 }
 
-std::optional<std::string> entryText(std::string_view utf8) {
+TextReading readText(std::string_view utf8, TextRules rules) {
+    for (char ch : utf8)
+        if (static_cast<unsigned char>(ch) < 32 || ch == 127) return {std::nullopt, "it holds a control character"};
     std::optional<std::string> text = screenkit::utf8ToCp437(utf8);
-    if (!text || text->size() > LongestEntryText) return std::nullopt;
-    for (char ch : *text)
-        if (static_cast<unsigned char>(ch) < 32 || ch == 127 || ch == '"') return std::nullopt;
-    return text;
+    if (!text) return {std::nullopt, "it holds a character code page 437 has not, or is not UTF-8"};
+    for (char ch : *text) {
+        const auto code = static_cast<unsigned char>(ch);
+        if (ch == '"') return {std::nullopt, "it holds a double quote, which the file cannot keep"};
+        if (rules == TextRules::Entry && (code < 32 || code == 127))
+            return {std::nullopt, "it holds the sign of a control byte, which the entry does not take"};
+        if (ch == '\r' || ch == '\n' || ch == screenkit::EndOfFileByte)
+            return {std::nullopt,
+                    "it holds the sign of a line end or of the end-of-file byte, which the file cannot keep"};
+    }
+    if (text->size() > LongestText)
+        return {std::nullopt, "it is longer than " + std::to_string(LongestText) + " characters"};
+    return {std::move(text), ""};
+}
+
+std::string counted(int count, std::string_view one, std::string_view many) {
+    return std::to_string(count) + " " + std::string(count == 1 ? one : many);
 }
 
 }  // namespace fundbook::commands

@@ -70,8 +70,19 @@ std::string recordLabel(const Portfolio& portfolio, int record);
 
 [[noreturn]] void arithmeticFailure(const std::string& file, calc::ArithmeticFault fault, const std::string& where);
 
-// A name or date as the entry screens would take it, in code page 437; nothing otherwise.
-std::optional<std::string> entryText(std::string_view utf8);
+// A name or date given on the command line or in a CSV, in code page 437, or why it is
+// refused ("it holds a double quote"). The entry screens take printable characters
+// only; a file holds any byte but the double quote, the line ends and the end-of-file
+// byte, given as the signs cp437ToUtf8Exactly writes for them. Both hold at most 255.
+enum class TextRules { Entry, File };
+struct TextReading {
+    std::optional<std::string> text;
+    std::string refusal;
+};
+TextReading readText(std::string_view utf8, TextRules rules);
+
+// "1 fund", "2 funds".
+std::string counted(int count, std::string_view one, std::string_view many);
 
 // The commands, by file. Each takes the parsed arguments and gives the output.
 // report_commands.cpp

@@ -10,6 +10,8 @@
 //   sort FILE.FLD
 #pragma once
 
+#include <functional>
+
 #include <memory>
 #include <string>
 #include <string_view>
@@ -24,8 +26,10 @@ screenkit::CommandLineProgram fundbookCommandLine();
 // The whole portfolio as export writes it: a row "all_records", a row "fund" per fund
 // and a row "record" per record, every figure the shortest that reads back to it.
 std::string exportedPortfolio(const Portfolio& portfolio, screenkit::TableForm form);
-// The portfolio such a CSV describes. Anything the file cannot hold throws
-// CommandFailure naming `label` and the CSV's line.
-std::unique_ptr<Portfolio> importedPortfolio(std::string_view bytes, const std::string& label);
+// The portfolio such a CSV describes, its funds in name order. Anything the file cannot
+// hold throws CommandFailure naming `label` and the CSV's line; `note` is told the lines
+// whose book cost was not the figures' and was computed.
+std::unique_ptr<Portfolio> importedPortfolio(std::string_view bytes, const std::string& label,
+                                             const std::function<void(const std::string&)>& note = {});
 
 }  // namespace fundbook

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "fundbook/calc/calendar_date.h"
 #include "fundbook/calc/holdings.h"
 #include "fundbook/calc/portfolio_file.h"
 #include "fundbook/command_support.h"
@@ -43,11 +44,11 @@ std::string addCommand(const CommandArguments& args) {
         throw UsageError("--type \"" + type + "\" is none of B, D, F and S");
     buffer.typeCode = std::string(1, static_cast<char>(type[0] & ~0x20));
     if (args.has("date")) {
-        const std::optional<std::string> date = entryText(*args.value("date"));
+        const std::optional<CalendarDate> date = commandDate(*args.value("date"));
         if (!date)
             throw UsageError("--date \"" + *args.value("date") +
-                             "\" is not a date the entry takes (printable, no double quote, at most 255 characters)");
-        buffer.dateText = *date;
+                             "\" is not a date (YY MM DD with a real month and day, or YYYY-MM-DD from 1969 to 2068)");
+        buffer.dateText = recordDateText(*date);
     }
     const auto figure = [&](const char* option) {
         return args.has(option) ? screenkit::figureArgument(args, option, entryTakesMinus()) : 0.0f;
@@ -79,17 +80,17 @@ std::string addFundCommand(const CommandArguments& args) {
     auto portfolio = fs::exists(fs::symlink_status(target, ec))
                          ? portfolioOf(readFile(args, file, ".FLD", LargestPortfolioFile), file)
                          : std::make_unique<Portfolio>();
-    const std::optional<std::string> name = entryText(*args.value("name"));
-    if (!name || name->empty())
-        throw UsageError("--name \"" + *args.value("name") +
-                         "\" is not a name the entry takes (printable, no double quote, at most 255 characters)");
+    TextReading name = readText(*args.value("name"), TextRules::Entry);
+    if (name.text && name.text->empty()) name = {std::nullopt, "it is empty"};
+    if (!name.text)
+        throw UsageError("--name \"" + *args.value("name") + "\" is not a name the entry takes: " + name.refusal);
     if (portfolio->fundCount >= MaxFunds)
         throw CommandFailure(file + ": Funds Names limit 30, cannot add more. Start a new File.");
-    addFund(*portfolio, *name);
+    addFund(*portfolio, *name.text);
     writePortfolio(target, *portfolio);
     int position = 0;
     for (int k = 1; k <= portfolio->funds(); ++k)
-        if (portfolio->fund(k).name == *name) position = k;
+        if (portfolio->fund(k).name == *name.text) position = k;
     return file + ": " + fundLabel(*portfolio, position) + " added\n";
 }
 

@@ -12,11 +12,14 @@
 #include <utility>
 #include <vector>
 
+#include "fundbook/calc/calendar_date.h"
 #include "fundbook/calc/holdings.h"
 #include "fundbook/calc/portfolio_file.h"
 #include "fundbook/calc/record_sort.h"
 #include "fundbook/command_support.h"
+#include "fundbook/fund_names.h"
 #include "screenkit/text/csv.h"
+#include "screenkit/text/data_file_text.h"
 #include "screenkit/text/number_text.h"
 #include "screenkit/text/pictures.h"
 
@@ -36,25 +39,43 @@ constexpr std::size_t LargestImportFile = 4 << 20;
 const std::initializer_list<std::string_view> PortfolioColumns = {
     "row", "number", "fund", "type", "date", "price", "shares", "fees", "cash_dividends", "book_cost"};
 
+float asTheFileHolds(float value) {
+    return static_cast<float>(screenkit::textToNumber(screenkit::fileNumberText(value)));
+}
+
 // One row of an import, its fields by column name.
 class ImportRow {
 public:
     ImportRow(const screenkit::CsvRow& row, const std::map<std::string, std::size_t, std::less<>>& columns,
-              std::string where)
-        : row_(row), columns_(columns), where_(std::move(where)) {}
+              const std::string& label)
+        : row_(row), columns_(columns), where_(label + ": line " + std::to_string(row.line)) {}
 
     const std::string& field(std::string_view column) const {
         return row_.fields[columns_.find(column)->second];
     }
     [[noreturn]] void refuse(const std::string& what) const { throw CommandFailure(where_ + ": " + what); }
-    std::string text(std::string_view column, bool mayBeEmpty) const {
+    // A name or date as the file holds it.
+    std::string text(std::string_view column) const {
         const std::string& value = field(column);
-        const std::optional<std::string> text = entryText(value);
-        if (!text || (!mayBeEmpty && text->empty()))
-            refuse(std::string(column) + " \"" + value + "\" is not a text the file can hold" +
-                   (mayBeEmpty ? "" : " (empty)") + " (printable, no double quote, at most 255 characters)");
-        return *text;
+        TextReading text = readText(value, TextRules::File);
+        if (!text.text)
+            refuse(std::string(column) + " \"" + value + "\" is not a text the file can hold: " + text.refusal);
+        return std::move(*text.text);
     }
+    // An ISO date becomes the record's "YY MM DD"; any other text stands as it is, as the
+    // record editor takes it.
+    std::string date() const {
+        const std::string& value = field("date");
+        const bool iso = value.size() == 10 && value[4] == '-' && value[7] == '-' &&
+                         allDigits(value.substr(0, 4) + value.substr(5, 2) + value.substr(8, 2));
+        if (!iso) return text("date");
+        const std::optional<CalendarDate> date = commandDate(value);
+        if (!date) refuse("date \"" + value + "\" is not a real date from 1969-01-01 to 2068-12-31");
+        return recordDateText(*date);
+    }
+    // A figure as the file will hold it (seven significant digits), so that the book cost
+    // is weighed against the figures the file keeps, and a second import of the file's
+    // export weighs the very same figures.
     float figure(std::string_view column) const {
         const std::string& value = field(column);
         if (value.empty()) return 0;
@@ -62,9 +83,10 @@ public:
         if (!figure)
             refuse(std::string(column) + " \"" + value +
                    "\" is not a figure (digits, at most one point between digits, a minus sign first)");
-        return *figure;
+        return asTheFileHolds(*figure);
     }
     bool empty(std::string_view column) const { return field(column).empty(); }
+    int line() const { return static_cast<int>(row_.line); }
 
 private:
     const screenkit::CsvRow& row_;
@@ -72,12 +94,28 @@ private:
     std::string where_;
 };
 
+// A book cost given with the figures stands when it is theirs within what the file's
+// seven significant digits of each figure can move it (or to the cent): an export of any
+// file, the program's own or one written by arithmetic of another order, keeps its
+// costs; a changed price, number of shares or fees does not keep the old cost.
+bool followsFigures(float given, float computed, const RecordBuffer& figures) {
+    if (!std::isfinite(computed)) return false;
+    const double difference = std::fabs(static_cast<double>(given) - static_cast<double>(computed));
+    if (difference < 0.005) return true;
+    const double magnitude = std::fabs(static_cast<double>(figures.pricePerShare) * figures.shares) +
+                             std::fabs(static_cast<double>(figures.fees)) +
+                             std::fabs(static_cast<double>(figures.cashDividends));
+    return difference <= 2e-6 * magnitude;
+}
+
 }  // namespace
 
 }  // namespace commands
 
 using commands::allDigits;
 using commands::CommandFailure;
+using commands::asTheFileHolds;
+using commands::followsFigures;
 using commands::fundMatching;
 using commands::ImportRow;
 using commands::PortfolioColumns;
@@ -98,7 +136,8 @@ std::string exportedPortfolio(const Portfolio& portfolio, screenkit::TableForm f
     return csv.finish();
 }
 
-std::unique_ptr<Portfolio> importedPortfolio(std::string_view bytes, const std::string& label) {
+std::unique_ptr<Portfolio> importedPortfolio(std::string_view bytes, const std::string& label,
+                                             const std::function<void(const std::string&)>& note) {
     const screenkit::CsvReading csv = screenkit::readCsv(bytes);
     if (csv.badLine != 0) throw CommandFailure(label + ": line " + std::to_string(csv.badLine) + " is not CSV");
     if (csv.rows.empty()) throw CommandFailure(label + ": no header row");
@@ -119,10 +158,11 @@ std::unique_ptr<Portfolio> importedPortfolio(std::string_view bytes, const std::
     auto portfolio = std::make_unique<Portfolio>();
     // Funds first, wherever their rows stand, so that a record can name a fund listed after it.
     std::vector<ImportRow> records;
+    std::vector<int> recomputed;
     bool allRecordsGiven = false;
     for (std::size_t i = 1; i < csv.rows.size(); ++i) {
         const screenkit::CsvRow& line = csv.rows[i];
-        const ImportRow row(line, columns, label + ": line " + std::to_string(line.line));
+        const ImportRow row(line, columns, label);
         if (line.fields.size() != header.fields.size())
             row.refuse(std::to_string(line.fields.size()) + " fields where the header has " +
                        std::to_string(header.fields.size()));
@@ -137,11 +177,11 @@ std::unique_ptr<Portfolio> importedPortfolio(std::string_view bytes, const std::
             if (!row.empty("number") && row.field("number") != expected)
                 row.refuse("fund number \"" + row.field("number") + "\" where the funds so far make it " + expected);
             portfolio->fundCount += 1;
-            portfolio->fund(portfolio->funds()) = {row.text("fund", false),
+            portfolio->fund(portfolio->funds()) = {row.text("fund"),
                                                    screenkit::numberToText(static_cast<float>(portfolio->funds()))};
         } else if (kind == "all_records") {
             if (std::exchange(allRecordsGiven, true)) row.refuse("a second row \"all_records\"");
-            portfolio->fund(AllRecordsFund) = {row.text("fund", true), row.text("number", true)};
+            portfolio->fund(AllRecordsFund) = {row.text("fund"), row.text("number")};
         } else {
             row.refuse("row \"" + kind + "\" is none of all_records, fund and record");
         }
@@ -155,18 +195,35 @@ std::unique_ptr<Portfolio> importedPortfolio(std::string_view bytes, const std::
         buffer.typeCode = row.field("type");
         if (buffer.typeCode != "B" && buffer.typeCode != "S" && buffer.typeCode != "D" && buffer.typeCode != "F")
             row.refuse("type \"" + buffer.typeCode + "\" is none of B, S, D and F");
-        buffer.dateText = row.text("date", true);
+        buffer.dateText = row.date();
         buffer.pricePerShare = row.figure("price");
         buffer.shares = row.figure("shares");
         buffer.fees = row.figure("fees");
         buffer.cashDividends = row.figure("cash_dividends");
-        // A record without its book cost gets the editor's, its sale shares taken as written (negative).
-        buffer.bookCost = row.empty("book_cost") ? recordCost(buffer) : row.figure("book_cost");
-        if (!std::isfinite(buffer.bookCost)) row.refuse("its book cost overflows single precision");
+        // The book cost follows the figures, by the record editor's arithmetic, its sale
+        // shares taken as written (negative).
+        const float exact = recordCost(buffer);
+        const float cost = std::isfinite(exact) ? asTheFileHolds(exact) : exact;
+        if (row.empty("book_cost") || !followsFigures(row.figure("book_cost"), cost, buffer)) {
+            if (!std::isfinite(cost)) row.refuse("its book cost overflows single precision");
+            if (!row.empty("book_cost")) recomputed.push_back(row.line());
+            buffer.bookCost = cost;
+        } else {
+            buffer.bookCost = row.figure("book_cost");
+        }
         portfolio->recordBuffer = buffer;
         portfolio->currentFund = static_cast<float>(fund);
         appendRecord(*portfolio);
     }
+    if (!recomputed.empty()) {
+        std::string lines;
+        for (const int line : recomputed) lines += (lines.empty() ? "" : ", ") + std::to_string(line);
+        if (note)
+            note(label + ": book cost computed from the figures, not as given, on " +
+                 (recomputed.size() == 1 ? "line " : "lines ") + lines);
+    }
+    // The fund names' order, which the next change of a fund would make anyway.
+    sortFundsByName(*portfolio);
     portfolio->recordBuffer = {};
     portfolio->currentFund = 0;
     portfolio->currentRecord = 0;
@@ -186,10 +243,10 @@ std::string importCommand(const CommandArguments& args) {
     if (fs::exists(fs::symlink_status(target, ec)) && !args.has("replace"))
         throw CommandFailure(target.string() + ": exists; --replace replaces it");
     const auto portfolio =
-        importedPortfolio(readFile(args, source, ".CSV", LargestImportFile), fileLabel(source));
+        importedPortfolio(readFile(args, source, ".CSV", LargestImportFile), fileLabel(source), args.note);
     writePortfolio(target, *portfolio);
-    return target.string() + ": " + std::to_string(portfolio->funds()) + " funds, " +
-           std::to_string(portfolio->recordsHeld()) + " records\n";
+    return target.string() + ": " + counted(portfolio->funds(), "fund", "funds") + ", " +
+           counted(portfolio->recordsHeld(), "record", "records") + "\n";
 }
 
 std::string sortCommand(const CommandArguments& args) {
@@ -198,7 +255,7 @@ std::string sortCommand(const CommandArguments& args) {
     auto portfolio = portfolioOf(readFile(args, file, ".FLD", LargestPortfolioFile), file);
     sortRecordTable(*portfolio);
     writePortfolio(target, *portfolio);
-    return file + ": " + std::to_string(portfolio->recordsHeld()) + " records in date order\n";
+    return file + ": " + counted(portfolio->recordsHeld(), "record", "records") + " in date order\n";
 }
 
 }  // namespace commands

@@ -282,7 +282,8 @@ void editFundNames(FundbookState& state) {
     }
 }
 
-void sortFunds(FundbookState& state) { sortFundTable(state.portfolio, 0); }
+void sortFunds(FundbookState& state) { sortFundsByName(state.portfolio); }
+void sortFundsByName(Portfolio& portfolio) { sortFundTable(portfolio, 0); }
 
 void addFund(Portfolio& portfolio, const std::string& name) {
     portfolio.fundCount = portfolio.fundCount + 1;

@@ -24,6 +24,7 @@ void editFundNames(FundbookState& state);
 // Puts funds 1 to fundCount in character-code order of name, carrying every record's
 // fundNumber along.
 void sortFunds(FundbookState& state);
+void sortFundsByName(Portfolio& portfolio);
 // Item 4's A)dd once the name is typed and the table has room: the fund goes last and
 // the table is sorted by name.
 void addFund(Portfolio& portfolio, const std::string& name);

@@ -135,18 +135,15 @@ std::vector<float> readPrices(const CommandArguments& args, const Portfolio& por
     return prices;
 }
 
-// Where the report stopped, named in the whole portfolio: `fund` is the fund reported
-// alone (0 for all) and records[d] the whole portfolio's position of record d.
-std::string valueError(const Portfolio& whole, int fund, const std::vector<int>& records, const calc::ValueError& e) {
-    const int inWhole = fund != 0 ? fund : e.fund;
+// Where the report stopped.
+std::string valueError(const Portfolio& portfolio, const calc::ValueError& e) {
     switch (e.step) {
         case calc::ValueStep::Accumulation:
-            return fundLabel(whole, inWhole) + ", adding " +
-                   recordLabel(whole, fund != 0 ? records[static_cast<std::size_t>(e.record)] : e.record);
+            return fundLabel(portfolio, e.fund) + ", adding " + recordLabel(portfolio, e.record);
         case calc::ValueStep::FundFigures:
-            return fundLabel(whole, inWhole) + ", its value, gain or percent";
+            return fundLabel(portfolio, e.fund) + ", its value, gain or percent";
         case calc::ValueStep::PortfolioTotals:
-            return fundLabel(whole, inWhole) + ", adding it to the totals";
+            return fundLabel(portfolio, e.fund) + ", adding it to the totals";
         case calc::ValueStep::PortfolioPercent:
             break;
     }
@@ -166,25 +163,6 @@ std::string valueCsv(const CommandArguments& args, const calc::CurrentValueRepor
     return csv.finish();
 }
 
-// The portfolio of one fund: that fund as fund 1 with its records in their order.
-// `records` receives each record's position in the whole portfolio.
-std::unique_ptr<Portfolio> oneFund(const Portfolio& whole, int fund, std::vector<int>& records) {
-    auto part = std::make_unique<Portfolio>();
-    part->fund(AllRecordsFund) = whole.fund(AllRecordsFund);
-    part->fundCount = 1;
-    part->fund(1) = {whole.fund(fund).name, screenkit::numberToText(1.0f)};
-    records.assign(1, 0);
-    for (int d = 1; d <= whole.recordsHeld(); ++d) {
-        if (whole.record(d).fundNumber != static_cast<float>(fund)) continue;
-        part->recordCount += 1;
-        TransactionRecord& record = part->record(part->recordsHeld());
-        record = whole.record(d);
-        record.fundNumber = 1;
-        records.push_back(d);
-    }
-    return part;
-}
-
 }  // namespace
 
 std::string valueCommand(const CommandArguments& args) {
@@ -192,20 +170,18 @@ std::string valueCommand(const CommandArguments& args) {
     const std::string& pricesFile = *args.value("prices");
     if (file == StandardInputName && pricesFile == StandardInputName)
         throw UsageError("the portfolio and the prices cannot both be standard input");
-    const std::unique_ptr<Portfolio> whole = readPortfolio(args, file);
-    // With --fund the report is that fund's alone, as a portfolio of that one fund.
-    const int fund = args.has("fund") ? fundNamed(*whole, *args.value("fund"), file) : 0;
-    std::vector<int> records;
-    const std::unique_ptr<Portfolio> part = fund != 0 ? oneFund(*whole, fund, records) : nullptr;
-    const Portfolio& portfolio = part ? *part : *whole;
+    const std::unique_ptr<Portfolio> portfolio = readPortfolio(args, file);
+    // With --fund the report is that fund's row as the whole report gives it.
+    const int fund = args.has("fund") ? fundNamed(*portfolio, *args.value("fund"), file) : 0;
     // As on the screen, no prices are asked when there is nothing to value.
-    if (portfolio.recordsHeld() == 0) return noRecords(args.csv, valueCsvHeader(args));
+    if (portfolio->recordsHeld() == 0) return noRecords(args.csv, valueCsvHeader(args));
     std::vector<int> priced;
-    for (int k = 1; k <= whole->funds(); ++k)
+    for (int k = 1; k <= portfolio->funds(); ++k)
         if (fund == 0 || k == fund) priced.push_back(k);
-    const std::vector<float> prices = readPrices(args, *whole, pricesFile, priced);
-    const calc::CurrentValueReport report = calc::currentValue(portfolio, prices);
-    if (report.error) arithmeticFailure(file, report.error->fault, valueError(*whole, fund, records, *report.error));
+    const std::vector<float> prices = readPrices(args, *portfolio, pricesFile, priced);
+    const calc::CurrentValueReport report =
+        fund != 0 ? calc::currentValueOfFund(*portfolio, fund, prices.front()) : calc::currentValue(*portfolio, prices);
+    if (report.error) arithmeticFailure(file, report.error->fault, valueError(*portfolio, *report.error));
     if (args.csv) return valueCsv(args, report);
     return screenkit::commandLineText(currentValuePrintout(report));
 }

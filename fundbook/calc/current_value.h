@@ -69,4 +69,9 @@ struct CurrentValueReport {
 // prices[k - 1] is the price per share given for fund k, for every fund of the portfolio.
 CurrentValueReport currentValue(const Portfolio& portfolio, std::span<const float> prices);
 
+// The report of one fund at `price`: its row exactly as the whole report gives it (a
+// sold-out fund's percent measured against the whole portfolio's invested cost), and
+// totals of that fund alone. Errors name the fund and the whole portfolio's records.
+CurrentValueReport currentValueOfFund(const Portfolio& portfolio, int fund, float price);
+
 }  // namespace fundbook::calc

@@ -93,7 +93,8 @@ std::string commandHelp(const CommandLineProgram& program, const CommandSpec& co
     for (const OptionSpec& option : command.options) rows.emplace_back(optionForm(option), option.help);
     if (command.csv == CsvOutput::Optional) rows.emplace_back("--csv", CsvHelp);
     if (command.csv != CsvOutput::None) rows.emplace_back("--json", JsonHelp);
-    rows.emplace_back("--help", "show this help");
+    rows.emplace_back("-h, --help", "show this help");
+    rows.emplace_back("--version", "show the program's version");
     std::size_t width = 0;
     for (const auto& row : rows) width = std::max(width, row.first.size());
     help += "\nOptions:\n";
@@ -101,6 +102,10 @@ std::string commandHelp(const CommandLineProgram& program, const CommandSpec& co
         help += wrapped(text, "  " + form + std::string(width - form.size() + 2, ' '), width + 4);
     help += "\nExit status: 0 done, 1 failed (the message names what failed), 2 a usage error.\n";
     return help;
+}
+
+std::string versionLine(const CommandLineProgram& program) {
+    return program.name + " (NEST EGG FINANCIAL SUITE) " + NESTEGG_VERSION + "\n";
 }
 
 std::string commandList(const CommandLineProgram& program) {
@@ -123,13 +128,14 @@ const OptionSpec* findOption(const CommandSpec& command, std::string_view name) 
     return nullptr;
 }
 
-// True when --help stands where an option can, before any "--": an option's value
-// that reads "--help" is a value.
-bool asksForHelp(const CommandSpec& command, const std::vector<std::string>& words) {
+// True when one of `forms` (--help, -h) stands where an option can, before any "--":
+// an option's value that reads "--help" is a value.
+bool asksFor(const CommandSpec& command, const std::vector<std::string>& words,
+             std::initializer_list<std::string_view> forms) {
     for (std::size_t i = 0; i < words.size(); ++i) {
         const std::string& word = words[i];
         if (word == "--") return false;
-        if (word == "--help") return true;
+        if (std::find(forms.begin(), forms.end(), word) != forms.end()) return true;
         if (!word.starts_with("--") || word.find('=') != std::string::npos) continue;
         const OptionSpec* option = findOption(command, std::string_view(word).substr(2));
         if (option && !option->valueName.empty()) ++i;
@@ -189,13 +195,18 @@ CommandArguments parseArguments(const CommandSpec& command, const std::vector<st
 
 int runCommand(const CommandLineProgram& program, const CommandSpec& command, const std::vector<std::string>& words,
                const OutputSink& write, std::string& err, std::istream& input) {
-    if (asksForHelp(command, words)) {
+    if (asksFor(command, words, {"--help", "-h"})) {
         write(commandHelp(program, command));
+        return ExitSuccess;
+    }
+    if (asksFor(command, words, {"--version"})) {
+        write(versionLine(program));
         return ExitSuccess;
     }
     try {
         CommandArguments arguments = parseArguments(command, words);
         arguments.input = &input;
+        arguments.note = [&](const std::string& line) { err += program.name + ": " + escapedControls(line) + "\n"; };
         if (command.stream) command.stream(arguments, write);
         else write(command.run(arguments));
         return ExitSuccess;
@@ -215,6 +226,23 @@ bool writeAll(std::FILE* stream, const std::string& text) {
 }
 
 }  // namespace
+
+std::string escapedControls(std::string_view text) {
+    std::string escaped;
+    escaped.reserve(text.size());
+    for (char ch : text) {
+        const auto code = static_cast<unsigned char>(ch);
+        if (code >= 32 && code != 127) escaped += ch;
+        else if (ch == '\n') escaped += "\\n";
+        else if (ch == '\r') escaped += "\\r";
+        else if (ch == '\t') escaped += "\\t";
+        else {
+            constexpr char Hex[] = "0123456789ABCDEF";
+            escaped += {'\\', 'x', Hex[code >> 4], Hex[code & 15]};
+        }
+    }
+    return escaped;
+}
 
 TableForm CommandArguments::tableForm() const { return json ? TableForm::Json : TableForm::Csv; }
 
@@ -277,12 +305,12 @@ int runCommandLine(const CommandLineProgram& program, const std::vector<std::str
                    const OutputSink& write, std::string& err, std::istream& input) {
     err.clear();
     const std::string& first = arguments.front();
-    if (arguments.size() == 1 && first == "--help") {
+    if (arguments.size() == 1 && (first == "--help" || first == "-h")) {
         write(programHelp(program));
         return ExitSuccess;
     }
     if (arguments.size() == 1 && first == "--version") {
-        write(program.name + " (NEST EGG FINANCIAL SUITE) " + NESTEGG_VERSION + "\n");
+        write(versionLine(program));
         return ExitSuccess;
     }
     for (const CommandSpec& command : program.commands) {
@@ -291,7 +319,8 @@ int runCommandLine(const CommandLineProgram& program, const std::vector<std::str
                               write, err, input);
     }
     const bool looksLikeCommand = !program.commands.empty() && !first.starts_with("-");
-    err = programUsageError(program, (looksLikeCommand ? "unknown command \"" : "unknown argument \"") + first + "\"");
+    err = programUsageError(program, (looksLikeCommand ? "unknown command \"" : "unknown argument \"") +
+                                         escapedControls(first) + "\"");
     return ExitUsage;
 }
 

@@ -54,13 +54,17 @@ inline constexpr int ExitSuccess = 0;
 inline constexpr int ExitFailure = 1;
 inline constexpr int ExitUsage = 2;
 
+// The control bytes of a message (below 32, and 127) as \n, \r, \t or \xHH, so that a
+// value quoted in it keeps the message one line, and whole past a byte 0.
+std::string escapedControls(std::string_view text);
+
 // What was wrong with the arguments; the usage of the command is added to the line.
 struct UsageError : std::runtime_error {
-    using std::runtime_error::runtime_error;
+    explicit UsageError(const std::string& what) : std::runtime_error(escapedControls(what)) {}
 };
 // What failed, naming it: the file, the fund, the row of an arithmetic error.
 struct CommandFailure : std::runtime_error {
-    using std::runtime_error::runtime_error;
+    explicit CommandFailure(const std::string& what) : std::runtime_error(escapedControls(what)) {}
 };
 
 struct OptionSpec {
@@ -85,6 +89,9 @@ struct CommandArguments {
     bool csv = false;   // a table is wanted: CSV, or JSON when `json`
     bool json = false;  // --json
     std::istream* input = nullptr;  // standard input, for a file named "-"
+    // Takes a line for standard error from a command that goes on (what it changed
+    // on its own, say); the lines are written after the output, "program: line".
+    std::function<void(const std::string&)> note = [](const std::string&) {};
 
     // The form of a table given as CSV or JSON.
     TableForm tableForm() const;

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <string_view>
+#include <utility>
 
 namespace screenkit {
 
@@ -105,6 +106,27 @@ std::string cp437ToUtf8(std::string_view text) {
     return out;
 }
 
+std::string cp437ToUtf8Exactly(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char ch : text) appendUtf8(out, ch == 0 ? NullSign : cp437ToUnicode(static_cast<unsigned char>(ch)));
+    return out;
+}
+
+namespace {
+
+// The byte whose sign cp437ToUtf8Exactly writes.
+std::optional<unsigned char> fileTextByte(char32_t ch) {
+    if (const auto code = unicodeToCp437(ch)) return code;
+    if (ch == NullSign) return 0;
+    for (int code = 1; code < 32; ++code)
+        if (Glyphs[static_cast<std::size_t>(code)] == ch) return static_cast<unsigned char>(code);
+    if (ch == Glyphs[127]) return 127;
+    return std::nullopt;
+}
+
+}  // namespace
+
 std::optional<std::string> utf8ToCp437(std::string_view text) {
     std::string cp437;
     for (std::size_t i = 0; i < text.size();) {
@@ -124,12 +146,28 @@ std::optional<std::string> utf8ToCp437(std::string_view text) {
         // The shortest form only: an overlong spelling is no UTF-8.
         constexpr char32_t Least[] = {0, 0, 0x80, 0x800, 0x10000};
         if (ch < Least[length]) return std::nullopt;
-        const std::optional<unsigned char> code = unicodeToCp437(ch);
+        const std::optional<unsigned char> code = fileTextByte(ch);
         if (!code) return std::nullopt;
         cp437.push_back(static_cast<char>(*code));
         i += length;
     }
     return cp437;
+}
+
+std::string cp437LowerCase(std::string_view text) {
+    // Capital and small letter pairs outside ASCII: Çç Üü Éé Ää Åå Ææ Öö Ññ Σσ Φφ.
+    constexpr std::pair<unsigned char, unsigned char> Pairs[] = {{0x80, 0x87}, {0x9A, 0x81}, {0x90, 0x82},
+                                                                 {0x8E, 0x84}, {0x8F, 0x86}, {0x92, 0x91},
+                                                                 {0x99, 0x94}, {0xA5, 0xA4}, {0xE4, 0xE5},
+                                                                 {0xE8, 0xED}};
+    std::string lower(text);
+    for (char& ch : lower) {
+        const auto code = static_cast<unsigned char>(ch);
+        if (code >= 'A' && code <= 'Z') ch = static_cast<char>(code - 'A' + 'a');
+        for (const auto& [capital, small] : Pairs)
+            if (code == capital) ch = static_cast<char>(small);
+    }
+    return lower;
 }
 
 }  // namespace screenkit

@@ -67,7 +67,7 @@ void TableWriter::field(std::string_view utf8, Kind kind) {
 }
 
 TableWriter& TableWriter::text(std::string_view cp437Text) {
-    field(cp437ToUtf8(cp437Text), Kind::Text);
+    field(cp437ToUtf8Exactly(cp437Text), Kind::Text);
     return *this;
 }
 

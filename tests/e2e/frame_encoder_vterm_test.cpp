@@ -144,8 +144,10 @@ TEST(FrameEncoderOnAnEmulator, ChangedCellsAloneKeepTheTerminalInStep) {
             }
         }
         if (frame % 50 == 25) encoder.invalidate();
-        encoder.encode(screen, 1 + static_cast<int>(random() % 25), 1 + static_cast<int>(random() % 80),
-                       random() % 2 == 0, bytes);
+        const bool cursorShown = random() % 2 == 0;
+        const int column = 1 + static_cast<int>(random() % 80);
+        const int row = 1 + static_cast<int>(random() % 25);
+        encoder.encode(screen, row, column, cursorShown, bytes);
         emulator.feed(bytes);
         bytes.clear();
         const std::string difference = emulator.differenceFrom(screen);
@@ -231,7 +233,10 @@ TEST(FrameEncoderOnAnEmulator, ErasedBlanksShowTheCellsColoursAndNothingBeyondTh
             changer.change(screen);
             if (frame % 100 == 50) encoder.invalidate();
             std::string bytes;
-            encoder.encode(screen, 1 + changer.pick(25), 1 + changer.pick(80), changer.pick(2) == 0, bytes);
+            const bool cursorShown = changer.pick(2) == 0;
+            const int column = 1 + changer.pick(80);
+            const int row = 1 + changer.pick(25);
+            encoder.encode(screen, row, column, cursorShown, bytes);
             emulator.feed(bytes);
             all += bytes;
             ASSERT_EQ(emulator.differenceFrom(screen, glyphsFor(setup.characters)), "") << "after frame " << frame;

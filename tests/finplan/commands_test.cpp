@@ -328,8 +328,12 @@ std::vector<Case> cases() {
                                                  typed(random, 0, 30, 2), typed(random, 0, 40, 0)}));
         all.push_back(loan("random" + n, {typed(random, 100, 99999, 2), typed(random, 1, 25, 2),
                                           typed(random, 1, 120, pick(random, 4) / 3)}));
-        all.push_back(mortgage("random" + n, pick(random, 2) == 0,
-                               {typed(random, 1000, 499999, 2), typed(random, 1, 20, 2), typed(random, 1, 30, 0)}));
+        // Each figure drawn on its own, in a fixed order: the order of a call's arguments is
+        // the compiler's.
+        const std::vector<std::string> mortgageFigures = {typed(random, 1000, 499999, 2), typed(random, 1, 20, 2),
+                                                          typed(random, 1, 30, 0)};
+        const bool american = pick(random, 2) == 0;
+        all.push_back(mortgage("random" + n, american, mortgageFigures));
         const int variable = 1 + pick(random, 3);
         const std::string step = variable == 1   ? typed(random, -2000, 9999, 2)
                                  : variable == 2 ? typed(random, -1, 1, 2)

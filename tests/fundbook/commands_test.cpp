@@ -152,9 +152,11 @@ std::unique_ptr<Portfolio> randomPortfolio(std::mt19937& random, int funds, int 
         }
         if (b.typeCode != "D" || cashDividend) b.fees = figure(typed(random, b.typeCode == "F" ? 1 : 0, 59, 2));
         if (cashDividend) b.cashDividends = figure(typed(random, 1, 299, 2));
+        const int day = 1 + pick(random, 28);
+        const int month = 1 + pick(random, 12);
+        const int year = 90 + pick(random, 10);
         char date[16];
-        std::snprintf(date, sizeof date, "%02d %02d %02d", 90 + pick(random, 10), 1 + pick(random, 12),
-                      1 + pick(random, 28));
+        std::snprintf(date, sizeof date, "%02d %02d %02d", year, month, day);
         b.dateText = date;
         fundbook::computeRecordBookCost(*editor);
         if (!fundbook::recordEntriesFitType(b)) continue;
@@ -291,6 +293,33 @@ TEST_F(FundbookCommands, CurrentValueOnTheCommandLineAgreesWithTheScreenAndThePr
         expectSameViews(text, csv, *screen, ValueColumns, 6, "fund");
     }
     EXPECT_GE(compared, 40);
+}
+
+// One fund's report is that fund's row of the whole report, a sold-out fund's percent and
+// a fund without records included; its totals are the fund's alone.
+TEST_F(FundbookCommands, ValueOfOneFundGivesItsRowOfTheWholeReport) {
+    auto portfolio = report_tests::workedPortfolio();
+    portfolio->fundCount = 3;
+    portfolio->fund(3) = {"Gamma", " 3"};
+    writePortfolio("WORKED.FLD", *portfolio);
+    writeBytes("PRICES.CSV", "Alpha Growth,12\nBeta Income,25\nGamma,3\n");
+    const std::vector<std::string> value = {"value", "WORKED.FLD", "--prices", "PRICES.CSV", "--csv"};
+    const CommandRun whole = runCommand(fundbookCommandLine(), value);
+    ASSERT_EQ(whole.status, 0) << whole.err;
+    const std::vector<std::string> expected = {
+        "fund,Alpha Growth,100.0000,1000.00,12.00,1200.00,200.00,20.0\r\ntotal,,100.0000,1000.00,,1200.00,200.00,20.0",
+        "fund,Beta Income,0.0000,-500.00,0.00,0.00,500.00,25.0\r\ntotal,,0.0000,-500.00,,0.00,500.00,-100.0",
+        "fund,Gamma,0.0000,0.00,0.00,0.00,0.00,0.0\r\ntotal,,0.0000,0.00,,0.00,0.00,0.0"};
+    for (int k = 1; k <= 3; ++k) {
+        SCOPED_TRACE(k);
+        std::vector<std::string> args = value;
+        args.insert(args.end(), {"--fund", std::to_string(k)});
+        const CommandRun one = runCommand(fundbookCommandLine(), args);
+        ASSERT_EQ(one.status, 0) << one.err;
+        const std::string& mine = expected[static_cast<std::size_t>(k - 1)];
+        EXPECT_EQ(one.out, "row,fund,shares,book_cost,price,value,gain,gain_percent\r\n" + mine + "\r\n");
+        EXPECT_NE(whole.out.find(mine.substr(0, mine.find('\r'))), std::string::npos);
+    }
 }
 
 TEST_F(FundbookCommands, ExportGivesEveryFundAndRecordWithEveryFigureWhole) {

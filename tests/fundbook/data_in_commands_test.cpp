@@ -3,6 +3,7 @@
 // prices files and standard input.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +15,7 @@
 
 #include "calc/portfolio_builder.h"
 #include "fund_editing_fixture.h"
+#include "fundbook/calc/holdings.h"
 #include "fundbook/calc/portfolio_file.h"
 #include "fundbook/commands.h"
 #include "fundbook/fund_names.h"
@@ -48,31 +50,44 @@ float anyFigure(std::mt19937& random) {
 }
 
 // A portfolio as the file can hold it, not as the editor's rules make one: funds with
-// and without records, names with commas and code page 437 letters, dates of both
-// centuries and odd ones, figures of every size.
+// and without records, names with commas, code page 437 letters and control bytes (and
+// none at all), dates of both centuries and odd ones, figures of every size. As an
+// import leaves it: the funds in the fund names' order, each book cost the figures' own
+// or one rounding step from it.
 std::unique_ptr<Portfolio> randomPortfolio(std::mt19937& random, int funds, int records) {
     auto p = std::make_unique<Portfolio>();
-    const std::vector<std::string> names = {"Alpha", "Beta, Ltd.", "Caf\x82 Fund", "Delta  Income", "\x9b Cash"};
+    const std::vector<std::string> names = {"Alpha",          "Beta, Ltd.", "Caf\x82 Fund", "Delta  Income",
+                                            "\x9b Cash",      "",           "Bal\x00", "\x01\x09\x1b\x7f"};
     for (int k = 1; k <= funds; ++k) {
+        const std::string& name = names[static_cast<std::size_t>(pick(random, 8))];
         p->fundCount += 1;
-        p->fund(k) = {names[static_cast<std::size_t>(pick(random, 5))] + " " + std::to_string(k),
+        p->fund(k) = {name.empty() && pick(random, 2) == 0 ? name : name + " " + std::to_string(k),
                       screenkit::numberToText(static_cast<float>(k))};
     }
+    fundbook::sortFundsByName(*p);
     const std::vector<std::string> types = {"B", "S", "D", "F"};
     for (int d = 1; d <= records; ++d) {
+        const int year = pick(random, 100);
+        const int month = 1 + pick(random, 12);
+        const int day = 1 + pick(random, 28);
         char date[16];
-        std::snprintf(date, sizeof date, "%02d %02d %02d", pick(random, 100), 1 + pick(random, 12),
-                      1 + pick(random, 28));
+        std::snprintf(date, sizeof date, "%02d %02d %02d", year, month, day);
         const int oddDate = pick(random, 20);
         p->recordCount += 1;
-        p->record(d) = {static_cast<float>(1 + pick(random, funds)),
-                        anyFigure(random),
-                        anyFigure(random),
-                        pick(random, 2) == 0 ? 0.0f : anyFigure(random),
-                        pick(random, 3) == 0 ? anyFigure(random) : 0.0f,
-                        anyFigure(random),
-                        types[static_cast<std::size_t>(pick(random, 4))],
-                        oddDate == 0 ? "" : oddDate == 1 ? "920202" : oddDate == 2 ? "1, 2, 3" : date};
+        fundbook::TransactionRecord& r = p->record(d);
+        r.fundNumber = static_cast<float>(1 + pick(random, funds));
+        r.pricePerShare = anyFigure(random);
+        r.shares = anyFigure(random);
+        r.fees = pick(random, 2) == 0 ? 0.0f : anyFigure(random);
+        r.cashDividends = pick(random, 3) == 0 ? anyFigure(random) : 0.0f;
+        r.typeCode = types[static_cast<std::size_t>(pick(random, 4))];
+        r.dateText = oddDate == 0   ? ""
+                     : oddDate == 1 ? "920202"
+                     : oddDate == 2 ? "1, 2, 3"
+                     : oddDate == 3 ? std::string("92\x00\x01\x7f", 5)
+                                    : date;
+        const float cost = fundbook::recordCost(fundbook::bufferOf(r));
+        r.bookCost = pick(random, 4) == 0 ? std::nextafter(cost, 0.0f) : cost;
     }
     return p;
 }
@@ -87,8 +102,11 @@ TEST_F(DataIn, ImportOfExportGivesTheSameFile) {
     std::vector<std::string> files = {sampleFile(), fundbook::savePortfolio(*report_tests::workedPortfolio()),
                                       fundbook::savePortfolio(*report_tests::portfolioOf({"No records yet"}, {}))};
     std::mt19937 random(20240607);
-    for (int i = 0; i < 40; ++i)
-        files.push_back(fundbook::savePortfolio(*randomPortfolio(random, 1 + pick(random, 30), pick(random, 60))));
+    for (int i = 0; i < 40; ++i) {
+        const int records = pick(random, 60);
+        const int funds = 1 + pick(random, 30);
+        files.push_back(fundbook::savePortfolio(*randomPortfolio(random, funds, records)));
+    }
     files.push_back(fundbook::savePortfolio(*randomPortfolio(random, fundbook::MaxFunds, fundbook::MaxRecords)));
     // Whole numbers past a single's digits, which export writes with zeros after the
     // digits that count.
@@ -137,11 +155,11 @@ TEST_F(DataIn, ImportRefusesWhatTheFileCannotHoldWithTheLine) {
         {"a type outside B, S, D and F", header + fund + "record,1,,X,92 01 01,1,1,0,0,1\r\n",
          "line 3: type \"X\" is none of B, S, D and F"},
         {"a date with a double quote", header + fund + "record,1,,B,\"92 \"\"01\"\" 01\",1,1,0,0,1\r\n",
-         "line 3: date \"92 \"01\" 01\" is not a text the file can hold (printable, no double quote, at most 255 "
-         "characters)"},
+         "line 3: date \"92 \"01\" 01\" is not a text the file can hold: it holds a double quote, which the file "
+         "cannot keep"},
         {"a date longer than the entry takes", header + fund + "record,1,,B," + std::string(256, '9') + ",1,1,0,0,1\r\n",
          "line 3: date \"" + std::string(256, '9') +
-             "\" is not a text the file can hold (printable, no double quote, at most 255 characters)"},
+             "\" is not a text the file can hold: it is longer than 255 characters"},
         {"a figure with a comma", header + fund + "record,1,,B,92 01 01,\"1,5\",1,0,0,1\r\n",
          "line 3: price \"1,5\" is not a figure (digits, at most one point between digits, a minus sign first)"},
         {"a figure with an exponent", header + fund + "record,1,,B,92 01 01,1,1e3,0,0,1\r\n",
@@ -154,9 +172,21 @@ TEST_F(DataIn, ImportRefusesWhatTheFileCannotHoldWithTheLine) {
          "line 3: no fund numbered or named \"2\""},
         {"a fund out of order", header + "fund,2,Beta,,,,,,,\r\n", "line 2: fund number \"2\" where the funds so far "
                                                                    "make it 1"},
-        {"a fund without a name", header + "fund,1,,,,,,,,\r\n",
-         "line 2: fund \"\" is not a text the file can hold (empty) (printable, no double quote, at most 255 "
-         "characters)"},
+        {"a fund name with a tab", header + "fund,1,Al\tpha,,,,,,,\r\n",
+         "line 2: fund \"Al\\tpha\" is not a text the file can hold: it holds a control character"},
+        {"a fund name with a line break", header + "fund,1,\"Al\npha\",,,,,,,\r\n",
+         "line 2: fund \"Al\\npha\" is not a text the file can hold: it holds a control character"},
+        {"a fund name with a byte 0, shown whole", header + "fund,1,Bal" + std::string(1, '\0') + "anced,,,,,,,\r\n",
+         "line 2: fund \"Bal\\x00anced\" is not a text the file can hold: it holds a control character"},
+        {"a date with a control character", header + fund + "record,1,,B,92\x01" "01 01,1,1,0,0,1\r\n",
+         "line 3: date \"92\\x0101 01\" is not a text the file can hold: it holds a control character"},
+        {"the sign of a line end, which the file cannot keep", header + "fund,1,A\u266a,,,,,,,\r\n",
+         "line 2: fund \"A\u266a\" is not a text the file can hold: it holds the sign of a line end or of the "
+         "end-of-file byte, which the file cannot keep"},
+        {"an ISO date that is no day", header + fund + "record,1,,B,2025-02-29,1,1,0,0,1\r\n",
+         "line 3: date \"2025-02-29\" is not a real date from 1969-01-01 to 2068-12-31"},
+        {"an ISO date past the years a record holds", header + fund + "record,1,,B,2069-01-01,1,1,0,0,1\r\n",
+         "line 3: date \"2069-01-01\" is not a real date from 1969-01-01 to 2068-12-31"},
         {"a row of another kind", header + fund + "total,,,,,,,,,\r\n",
          "line 3: row \"total\" is none of all_records, fund and record"},
         {"a row too short", header + fund + "record,1\r\n", "line 3: 2 fields where the header has 10"},
@@ -241,6 +271,76 @@ TEST_F(DataIn, AddGivesTheFileTheRecordEditorGives) {
     }
 }
 
+// A date is a day: YY MM DD, or the ISO form a ledger or a spreadsheet writes, stored
+// as the record editor stores dates. An import takes other text as it stands.
+TEST_F(DataIn, IsoDatesBecomeRecordDatesThroughAddAndImport) {
+    writeBytes("BOOK.FLD", fundbook::savePortfolio(*report_tests::portfolioOf({"Alpha"}, {})));
+    for (const char* date : {"2025-04-10", "1969-01-01", "2068-12-31", "2024-02-29", "92 02 29"}) {
+        const CommandRun added =
+            fundbookCli({"add", "BOOK.FLD", "--fund", "1", "--type", "F", "--fees", "1", "--date", date});
+        EXPECT_EQ(added.status, 0) << added.err;
+    }
+    writeBytes("IN.CSV", "row,number,fund,type,date,price,shares,fees,cash_dividends,book_cost\r\n"
+                         "fund,1,Alpha,,,,,,,\r\n"
+                         "record,1,,F,2025-04-10,0,0,1,0,1\r\n"
+                         "record,1,,F,next week,0,0,1,0,1\r\n"
+                         "record,1,,F,92 13 01,0,0,1,0,1\r\n"
+                         "record,1,,F,week-of-10,0,0,1,0,1\r\n"
+                         "record,1,,F,,0,0,1,0,1\r\n");
+    ASSERT_EQ(fundbookCli({"import", "NEW.FLD", "IN.CSV"}).status, 0);
+    const std::string records = "1,0,0,1,0,1,\"F\",\"";
+    EXPECT_EQ(readBytes("BOOK.FLD"), "5,1,\"All Records\",\"31\"\r\n\"Alpha\",\" 1\"\r\n" + records + "25 04 10\"\r\n" +
+                                         records + "69 01 01\"\r\n" + records + "68 12 31\"\r\n" + records +
+                                         "24 02 29\"\r\n" + records + "92 02 29\"\r\n\x1a");
+    EXPECT_EQ(readBytes("NEW.FLD"), "5,1,\"All Records\",\"31\"\r\n\"Alpha\",\" 1\"\r\n" + records + "25 04 10\"\r\n" +
+                                        records + "next week\"\r\n" + records + "92 13 01\"\r\n" + records +
+                                        "week-of-10\"\r\n" + records + "\"\r\n\x1a");
+}
+
+// A changed price, number of shares or fees changes the book cost as the record editor
+// would; an empty cost is computed; the lines recomputed are named on standard error.
+TEST_F(DataIn, ImportedBookCostsFollowTheirFigures) {
+    writeBytes("IN.CSV", "row,number,fund,type,date,price,shares,fees,cash_dividends,book_cost\r\n"
+                         "fund,1,Alpha,,,,,,,\r\n"
+                         "record,1,,B,92 01 15,12.5,41.6667,0,0,500.0004\r\n"
+                         "record,1,,B,92 01 16,12,41.6667,0,0,500.0004\r\n"
+                         "record,1,,S,92 01 17,12,-10,5,0,\r\n"
+                         "record,1,,B,92 01 18,12,10,1,0,120\r\n");
+    const CommandRun imported = fundbookCli({"import", "NEW.FLD", "IN.CSV"});
+    ASSERT_EQ(imported.status, 0) << imported.err;
+    EXPECT_EQ(imported.out, "NEW.FLD: 1 fund, 4 records\n");
+    EXPECT_EQ(imported.err, "fundbook: IN.CSV: book cost computed from the figures, not as given, on lines 3, 6\n");
+    EXPECT_EQ(readBytes("NEW.FLD"), "4,1,\"All Records\",\"31\"\r\n\"Alpha\",\" 1\"\r\n"
+                                    "1,12.5,41.6667,0,0,520.8337,\"B\",\"92 01 15\"\r\n"
+                                    "1,12,41.6667,0,0,500.0004,\"B\",\"92 01 16\"\r\n"
+                                    "1,12,-10,5,0,-115,\"S\",\"92 01 17\"\r\n"
+                                    "1,12,10,1,0,121,\"B\",\"92 01 18\"\r\n\x1a");
+    // The sample's costs, from arithmetic of another order, stand.
+    const CommandRun exported = fundbookCli({"export", "-"}, sampleFile());
+    const CommandRun again = fundbookCli({"import", "SAMPLE.FLD", "-"}, exported.out);
+    EXPECT_EQ(again.err, "");
+    EXPECT_EQ(readBytes("SAMPLE.FLD"), sampleFile());
+}
+
+// An import puts the funds in the fund names' order, each record following its fund.
+TEST_F(DataIn, ImportPutsTheFundsInNameOrder) {
+    writeBytes("IN.CSV", "row,number,fund,type,date,price,shares,fees,cash_dividends,book_cost\r\n"
+                         "fund,1,Zeta,,,,,,,\r\n"
+                         "fund,2,Alpha,,,,,,,\r\n"
+                         "fund,3,Mu,,,,,,,\r\n"
+                         "record,1,,F,92 01 01,0,0,1,0,1\r\n"
+                         "record,,Alpha,F,92 01 02,0,0,2,0,2\r\n"
+                         "record,3,,F,92 01 03,0,0,3,0,3\r\n");
+    ASSERT_EQ(fundbookCli({"import", "NEW.FLD", "IN.CSV"}).status, 0);
+    EXPECT_EQ(readBytes("NEW.FLD"), "3,3,\"All Records\",\"31\"\r\n"
+                                    "\"Alpha\",\" 1\"\r\n\"Mu\",\" 2\"\r\n\"Zeta\",\" 3\"\r\n"
+                                    "3,0,0,1,0,1,\"F\",\"92 01 01\"\r\n"
+                                    "1,0,0,2,0,2,\"F\",\"92 01 02\"\r\n"
+                                    "2,0,0,3,0,3,\"F\",\"92 01 03\"\r\n\x1a");
+    const CommandRun funds = fundbookCli({"funds", "NEW.FLD", "--csv"});
+    EXPECT_EQ(funds.out, "row,number,name,records\r\nfund,1,Alpha,1\r\nfund,2,Mu,1\r\nfund,3,Zeta,1\r\n");
+}
+
 TEST_F(DataIn, AddRefusesWhatTheEditorRefuses) {
     auto full = report_tests::portfolioOf({"Alpha"}, {});
     for (int d = 1; d <= fundbook::MaxRecords; ++d) {
@@ -256,7 +356,7 @@ TEST_F(DataIn, AddRefusesWhatTheEditorRefuses) {
         int status;
         std::string err;
     };
-    const std::vector<Case> cases = {
+    std::vector<Case> cases = {
         {{"add", "FULL.FLD", "--fund", "1", "--type", "F", "--fees", "1"},
          1,
          "fundbook: FULL.FLD: Cannot add more records, limit is 1,000.\n"},
@@ -271,11 +371,6 @@ TEST_F(DataIn, AddRefusesWhatTheEditorRefuses) {
          "fundbook add: --price \"-5\" is not a figure (digits, at most one point between digits, at most about "
          "3.4E+38)" +
              usage},
-        {{"add", "BOOK.FLD", "--fund", "1", "--type", "B", "--date", "92 \"01\" 01"},
-         2,
-         "fundbook add: --date \"92 \"01\" 01\" is not a date the entry takes (printable, no double quote, at most "
-         "255 characters)" +
-             usage},
         {{"add", "BOOK.FLD", "--fund", "1", "--type", "B", "--price", "3e38", "--shares", "10"},
          2,
          "fundbook add: --price \"3e38\" is not a figure (digits, at most one point between digits, at most about "
@@ -289,6 +384,14 @@ TEST_F(DataIn, AddRefusesWhatTheEditorRefuses) {
          2,
          "fundbook add: a portfolio to write cannot be standard input" + usage},
     };
+    // Anything but a day of YY MM DD or of YYYY-MM-DD within 1969 to 2068.
+    for (const std::string date : {"92 \"01\" 01", "2025-04-", "1995 03 01", "92 13 01", "92 02 30", "next week",
+                                   "2069-01-01", "1968-12-31", "2025-4-10", ""})
+        cases.push_back({{"add", "BOOK.FLD", "--fund", "1", "--type", "B", "--date", date},
+                         2,
+                         "fundbook add: --date \"" + date +
+                             "\" is not a date (YY MM DD with a real month and day, or YYYY-MM-DD from 1969 to 2068)" +
+                             usage});
     const std::string before = readBytes("BOOK.FLD");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args[1] + " " + c.args.back());
@@ -338,6 +441,31 @@ TEST_F(DataIn, AFundIsNamedByNumberOrByNameInAnyCase) {
         EXPECT_EQ(none.status, 1);
         EXPECT_EQ(none.err, "fundbook: SAMPLE.FLD: no fund numbered or named \"" + std::string(fund) + "\"\n");
     }
+    // Letter case ignored for the letters code page 437 has in both cases; a refused name
+    // whose line break or byte 0 would cut the message is shown escaped.
+    writeBytes("ACCENTS.FLD", fundbook::savePortfolio(*report_tests::portfolioOf(
+                                  {"Caisse \x90pargne", "\x80" "a \xe4 \xe8"}, {{1, "F", "92 01 01", 0, 0, 1, 0, 1}})));
+    for (const auto& [fund, number] : std::vector<std::pair<std::string, std::string>>{
+             {"caisse \u00e9pargne", "1"}, {"CAISSE \u00c9PARGNE", "1"}, {"\u00e7A \u03c3 \u03c6", "2"}}) {
+        SCOPED_TRACE(fund);
+        const CommandRun added = fundbookCli({"add", "ACCENTS.FLD", "--fund", fund, "--type", "F", "--fees", "1"});
+        EXPECT_EQ(added.status, 0) << added.err;
+        EXPECT_NE(added.out.find("added to fund " + number), std::string::npos) << added.out;
+    }
+    for (const std::string& fund : {std::string("Glo\nbal"), std::string("Glo\0bal", 7)}) {
+        const CommandRun none = fundbookCli({"transactions", "SAMPLE.FLD", "--fund", fund});
+        EXPECT_EQ(none.err, "fundbook: SAMPLE.FLD: no fund numbered or named \"Glo" +
+                                std::string(fund[3] == '\n' ? "\\n" : "\\x00") + "bal\"\n");
+    }
+    writeBytes("NUL.CSV", "fund,price\r\n1,11.45\r\nBal" + std::string(1, '\0') + "anced,x\r\n");
+    EXPECT_EQ(fundbookCli({"value", "SAMPLE.FLD", "--prices", "NUL.CSV"}).err,
+              "fundbook: NUL.CSV: line 3: price \"x\" is not a figure the price entry takes (digits and a point)\n");
+    writeBytes("NUL.CSV",
+               "fund,price\r\n1,11.45\r\n2,28.15\r\n3,14.60\r\n4,10\r\n1,1" + std::string(1, '\0') + "2\r\n");
+    EXPECT_EQ(fundbookCli({"value", "SAMPLE.FLD", "--prices", "NUL.CSV"}).err,
+              "fundbook: NUL.CSV: line 6: price \"1\\x002\" is not a figure the price entry takes (digits and a "
+              "point)\n");
+
     // "--help" as the fund's value is a fund's name, not a question.
     const CommandRun help = fundbookCli({"transactions", "SAMPLE.FLD", "--fund", "--help"});
     EXPECT_EQ(help.status, 1);

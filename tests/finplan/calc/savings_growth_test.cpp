@@ -150,3 +150,21 @@ TEST(SavingsGrowthComputation, YearsPastASinglesCounting) {
 }
 
 }  // namespace
+
+// A case a fused multiply-add moves by a cent: the same years worked with std::fma where
+// a compiler allowed to contract would fuse give .45. The build keeps contraction off, so
+// every machine shows the two-rounding figure, which the worked examples follow.
+TEST(SavingsGrowthComputation, AMultiplyAndAnAddAreTwoRoundingsOnEveryMachine) {
+    const SavingsFigures figures{726631, 74106, 27.46f, 58, 4.77f};
+    EXPECT_EQ(cents(finplan::computeSavingsFutureValue(figures).value), 138224921257346);
+
+    const double g = figures.growthRate / 100.0f;
+    const double f = figures.inflationRate / 100.0f;
+    double value = std::fma(g, figures.startingAmount, figures.startingAmount);
+    double inflated = figures.annualAmount;
+    for (int year = 2; year <= 58; ++year) {
+        inflated = std::fma(f, inflated, inflated);
+        value = std::fma(inflated + value, g, inflated) + value;
+    }
+    EXPECT_EQ(cents(value), 138224921257345);
+}

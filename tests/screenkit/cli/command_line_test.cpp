@@ -160,3 +160,44 @@ TEST(CommandLine, EveryHelpOfBothProgramsFitsEightyColumns) {
                                     "       [--price P] [--shares N] [--fees F] [--dividends D]\n"))
         << add.out;
 }
+
+// Every command of both programs answers --version and -h as the program does.
+TEST(CommandLine, EveryCommandTakesVersionAndShortHelp) {
+    for (const CommandLineProgram& program : {fundbook::fundbookCommandLine(), finplan::finplanCommandLine()}) {
+        const std::string version = testing_support::runCommand(program, {"--version"}).out;
+        EXPECT_TRUE(version.starts_with(program.name + " (NEST EGG FINANCIAL SUITE) ")) << version;
+        EXPECT_EQ(testing_support::runCommand(program, {"-h"}).out,
+                  testing_support::runCommand(program, {"--help"}).out);
+        for (const screenkit::CommandSpec& command : program.commands) {
+            SCOPED_TRACE(program.name + " " + command.name);
+            const testing_support::CommandRun asked = testing_support::runCommand(program, {command.name, "--version"});
+            EXPECT_EQ(asked.status, 0) << asked.err;
+            EXPECT_EQ(asked.out, version);
+            const testing_support::CommandRun help = testing_support::runCommand(program, {command.name, "--help"});
+            EXPECT_EQ(testing_support::runCommand(program, {command.name, "-h"}).out, help.out);
+            EXPECT_NE(help.out.find("  --version "), std::string::npos);
+        }
+    }
+}
+
+// A value quoted in a message keeps the message one line, and whole past a byte 0.
+TEST(CommandLine, ControlBytesInAMessageAreShownEscaped) {
+    const CommandLineProgram program = toy();
+    const std::string nul("a\0b", 3);
+    const struct {
+        std::vector<std::string> args;
+        std::string err;
+    } cases[] = {
+        {{"sum", "x", "--rate", "1\n2"}, "toy sum: --rate \"1\\n2\" is not a figure"},
+        {{"sum", "x", "--rate", nul}, "toy sum: --rate \"a\\x00b\" is not a figure"},
+        {{"sum", "x", "--rate", "1", "--colour\t\x1b\x7f"}, "toy sum: unknown option --colour\\t\\x1B\\x7F;"},
+        {{"no\rsuch"}, "toy: unknown command \"no\\rsuch\";"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.err);
+        const testing_support::CommandRun run = testing_support::runCommand(program, c.args);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_TRUE(run.err.starts_with(c.err)) << run.err;
+        EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
+    }
+}

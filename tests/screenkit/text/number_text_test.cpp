@@ -243,7 +243,8 @@ Values randomValues(std::mt19937_64& random, long count) {
             break;
         case 2:
         case 3: {
-            const double d = (random() % 2 ? -1 : 1) * std::pow(10.0, decade(random));
+            const double sign = random() % 2 ? -1 : 1;
+            const double d = sign * std::pow(10.0, decade(random));
             v.doubles.push_back(d);
             v.singles.push_back(static_cast<float>(d));
             break;
@@ -324,7 +325,8 @@ TEST(ExactFigures, ShortestTextReadsBackToTheSameSingle) {
     std::vector<float> values = {0.0f, -0.0f, 0.1f, 500.0004f, 1e-6f, 16777217.0f, 3.4e38f, -1.17549435e-38f};
     std::mt19937 random(20240612);
     for (int i = 0; i < 5000; ++i) {
-        const float single = std::ldexp(static_cast<float>(random() % 16777216), static_cast<int>(random() % 120) - 80);
+        const int exponent = static_cast<int>(random() % 120) - 80;
+        const float single = std::ldexp(static_cast<float>(random() % 16777216), exponent);
         values.push_back(i % 2 == 0 ? -single : single);
     }
     for (float v : values) {

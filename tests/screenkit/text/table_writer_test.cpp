@@ -87,7 +87,8 @@ TEST(TableWriter, FiguresRoundExactlyAsTheirPicturesDo) {
                                   1e-9,  7.125, 16777217.0f,  -0.0001f, 123456789.125, 2.5e-5f};
     std::mt19937 random(20240611);
     for (int i = 0; i < 2000; ++i) {
-        const float single = std::ldexp(static_cast<float>(random() % 100000000), static_cast<int>(random() % 40) - 30);
+        const int exponent = static_cast<int>(random() % 40) - 30;
+        const float single = std::ldexp(static_cast<float>(random() % 100000000), exponent);
         values.push_back(i % 3 == 0 ? -single : single);
         values.push_back(std::uniform_real_distribution<double>(-1e7, 1e7)(random));
     }
