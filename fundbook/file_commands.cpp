@@ -204,7 +204,10 @@ std::unique_ptr<Portfolio> importedPortfolio(std::string_view bytes, const std::
         // shares taken as written (negative).
         const float exact = recordCost(buffer);
         const float cost = std::isfinite(exact) ? asTheFileHolds(exact) : exact;
-        if (row.empty("book_cost") || !followsFigures(row.figure("book_cost"), cost, buffer)) {
+        // Figures whose cost overflows give no cost to follow: a cost given stands, as the
+        // file it was exported from held it.
+        const bool followed = row.empty("book_cost") || (std::isfinite(cost) && !followsFigures(row.figure("book_cost"), cost, buffer));
+        if (followed) {
             if (!std::isfinite(cost)) row.refuse("its book cost overflows single precision");
             if (!row.empty("book_cost")) recomputed.push_back(row.line());
             buffer.bookCost = cost;
