@@ -52,6 +52,7 @@ ArchiveOutcome archiveBefore(const Portfolio& live, const Portfolio* existing, c
     const FundHistory liveHistory = historyOf(live);
     const long boundary = daysSinceEpoch(before);
     std::vector<TransactionRecord> older, kept;
+    std::vector<long> days;
     for (const HistoryRecord& entry : liveHistory.records) {
         const std::optional<CalendarDate> date = recordDate(entry.record.dateText);
         if (!date) {
@@ -59,7 +60,8 @@ ArchiveOutcome archiveBefore(const Portfolio& live, const Portfolio* existing, c
             outcome.undated = {0, entry.position};
             return outcome;
         }
-        (daysSinceEpoch(*date) < boundary ? older : kept).push_back(entry.record);
+        days.push_back(daysSinceEpoch(*date));
+        (days.back() < boundary ? older : kept).push_back(entry.record);
     }
 
     // The archive's records in the portfolio's numbering.
@@ -95,13 +97,22 @@ ArchiveOutcome archiveBefore(const Portfolio& live, const Portfolio* existing, c
         newArchive = older;
     } else {
         const FundHistory archivedHistory = historyOfRecords(liveHistory, archived);
-        if (const auto openings = openingsOf(archivedHistory, olderHistory)) {
+        if (const auto openings = openingsOf(archivedHistory, liveHistory)) {
+            // The opening records go, wherever they stand; the other records before the date move.
+            std::vector<bool> opening(liveHistory.records.size(), false);
+            for (std::size_t d : *openings) {
+                if (days[d] > boundary) {
+                    outcome.refusal = ArchiveRefusal::AlreadyArchived;
+                    return outcome;
+                }
+                opening[d] = true;
+            }
             newArchive = archived;
-            const std::vector<TransactionRecord> moved = without(older, *openings);
-            newArchive.insert(newArchive.end(), moved.begin(), moved.end());
-        } else if (openingsOf(archivedHistory, historyOfRecords(liveHistory, kept))) {
-            outcome.refusal = ArchiveRefusal::AlreadyArchived;
-            return outcome;
+            kept.clear();
+            for (std::size_t d = 0; d < liveHistory.records.size(); ++d) {
+                if (opening[d]) continue;
+                (days[d] < boundary ? newArchive : kept).push_back(liveHistory.records[d].record);
+            }
         } else {
             // An archive that stopped between its two files: the archive ends with the
             // records the portfolio still holds before the date.

@@ -27,6 +27,7 @@ PriceHistoryReading readPriceHistory(std::string_view csv) {
     const screenkit::CsvReading rows = screenkit::readCsv(csv);
     const auto refuse = [&](int line, std::string problem) {
         reading.history = {};
+        reading.lines.clear();
         reading.badLine = line;
         reading.problem = std::move(problem);
         return reading;
@@ -61,10 +62,20 @@ PriceHistoryReading readPriceHistory(std::string_view csv) {
         if (same != reading.history.points.end())
             return refuse(row.line, "a second price of \"" + row.fields[at[1]] + "\" on " + isoDateText(*date));
         reading.history.points.push_back(point);
+        reading.lines.push_back(row.line);
     }
     if (rows.badLine != 0) return refuse(rows.badLine, "not CSV");
-    std::stable_sort(reading.history.points.begin(), reading.history.points.end(), before);
-    return reading;
+    std::vector<std::size_t> order(reading.lines.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        return before(reading.history.points[a], reading.history.points[b]);
+    });
+    PriceHistoryReading sorted;
+    for (std::size_t i : order) {
+        sorted.history.points.push_back(reading.history.points[i]);
+        sorted.lines.push_back(reading.lines[i]);
+    }
+    return sorted;
 }
 
 std::string priceHistoryText(const PriceHistory& history) {

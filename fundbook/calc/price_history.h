@@ -25,6 +25,7 @@ struct PriceHistory {
 
 struct PriceHistoryReading {
     PriceHistory history;
+    std::vector<int> lines;  // the line each price of the history was read from
     int badLine = 0;      // when not 0: the line of the first row refused, and nothing else is read
     std::string problem;  // what is wrong with it
 };
