@@ -137,23 +137,21 @@ std::string returnsCommand(const CommandArguments& args) {
         TableWriter csv{args.tableForm(),
                         {"row", "fund", "from", "to", "shares", "value", "money_weighted_percent",
                          "time_weighted_percent", "price", "price_date", "price_from", "problem"}};
-        const auto row = [&](const char* kind, const calc::FundReturn& r, bool priced) {
-            csv.text(kind);
-            if (priced) csv.text(r.name);
-            else csv.blank();
+        const auto row = [&](const char* kind, const calc::FundReturn& r) {
+            csv.text(kind).text(r.name);
             csv.text(isoDateText(r.from)).text(isoDateText(returns.to)).figure(r.shares, SharePlaces);
             csv.figure(r.value, MoneyPlaces);
             if (r.moneyWeighted.rate) csv.figure(*r.moneyWeighted.rate * 100, RatePlaces);
             else csv.blank();
             if (r.timeWeighted.rate) csv.figure(*r.timeWeighted.rate * 100, RatePlaces);
             else csv.blank();
-            if (priced) csv.exactFigure(r.price).text(isoDateText(r.priceDate)).text(sourceName(r.source));
+            if (r.priceDate) csv.exactFigure(r.price).text(isoDateText(*r.priceDate)).text(sourceName(r.source));
             else csv.blank().blank().blank();
             if (!problems(r).empty()) csv.text(problems(r));
             csv.endRow();
         };
-        for (const calc::FundReturn& r : returns.funds) row("fund", r, true);
-        if (!returns.funds.empty()) row("total", returns.portfolio, false);
+        for (const calc::FundReturn& r : returns.funds) row("fund", r);
+        if (!returns.funds.empty()) row("total", returns.portfolio);
         return csv.finish();
     }
     if (returns.funds.empty()) return "No records on or before " + isoDateText(date) + ".\n";
@@ -170,8 +168,9 @@ std::string returnsCommand(const CommandArguments& args) {
     };
     for (const calc::FundReturn& r : returns.funds)
         line(r.name, r,
-             "  " + padded(screenkit::plainDecimal(r.price, PricePlaces), 12) + "  " + isoDateText(r.priceDate) +
-                 (r.source == calc::PriceSource::Record ? " (record)" : ""));
+             r.priceDate ? "  " + padded(screenkit::plainDecimal(r.price, PricePlaces), 12) + "  " +
+                               isoDateText(*r.priceDate) + (r.source == calc::PriceSource::Record ? " (record)" : "")
+                         : std::string("  -"));
     line("TOTAL", returns.portfolio, "");
     return text + notes;
 }

@@ -253,7 +253,6 @@ FundReturns returnsOf(const FundHistory& history, const PriceHistory& prices, co
     FundReturn& whole = result.portfolio;
     whole.from = dateOfDays(firstOfAll);
     whole.value = totalValue;
-    whole.priceDate = to;
     allFlows.push_back({c.to, totalValue});
     if (result.funds.empty()) {
         whole.moneyWeighted = whole.timeWeighted = {std::nullopt, "no records on or before the date"};

@@ -55,9 +55,10 @@ struct FundReturn {
     CalendarDate from;
     double shares = 0;
     double value = 0;  // at the date
-    // The price used at the date, its date and where it came from; the portfolio's row has none.
+    // The price used at the date, its date and where it came from; none for the portfolio's
+    // row and for a fund that holds no shares and was never priced.
     float price = 0;
-    CalendarDate priceDate;
+    std::optional<CalendarDate> priceDate;
     PriceSource source = PriceSource::Given;
     AnnualRate moneyWeighted;
     AnnualRate timeWeighted;

@@ -93,7 +93,7 @@ TEST(Returns, MoneyAndTimeWeightedOfEachFundAndOfThePortfolio) {
     EXPECT_NEAR(*a.moneyWeighted.rate, -0.1303061543, 1e-9);
     const auto& b = r.funds[1];
     EXPECT_EQ(b.source, PriceSource::History);
-    EXPECT_EQ(b.priceDate, (CalendarDate{2022, 12, 30}));
+    EXPECT_EQ(*b.priceDate, (CalendarDate{2022, 12, 30}));
     EXPECT_DOUBLE_EQ(b.value, 1100);
     // Priced 55 on 2022-12-30, its value of 1,100 counts at the date, 365 days on: 10%.
     EXPECT_NEAR(*b.moneyWeighted.rate, 0.10, 1e-12);
@@ -115,7 +115,8 @@ TEST(Returns, TheRecordsPriceTheHoldingAndAFundWithoutAPriceIsNamed) {
     const auto r = returnsOf(*p, PriceHistory{}, {2022, 1, 1});
     ASSERT_EQ(r.fault, ReturnsFault::None);
     EXPECT_EQ(r.funds[0].source, PriceSource::Record);
-    EXPECT_EQ(r.funds[0].priceDate, (CalendarDate{2021, 6, 1}));
+    EXPECT_EQ(*r.funds[0].priceDate, (CalendarDate{2021, 6, 1}));
+    EXPECT_FALSE(r.funds[1].priceDate) << "never priced, no shares";
     EXPECT_DOUBLE_EQ(r.funds[0].value, 600);
     EXPECT_EQ(r.funds[1].moneyWeighted.problem, "no rate: the cash flows are all of one sign");
     EXPECT_EQ(r.funds[1].timeWeighted.problem,
