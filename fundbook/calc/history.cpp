@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "fundbook/calc/arithmetic.h"
+#include "screenkit/text/data_file_text.h"
 
 namespace fundbook::calc {
 
@@ -39,20 +40,21 @@ DatedRecords inDateOrder(const FundHistory& history, int fund) {
 
 namespace {
 
-// A single b for which b + part, stored, is `total`: the reports add the opening records
-// of a fund one after the other, and must come to the total the records gave.
-float completing(float total, float part) {
-    const float first = static_cast<float>(wide(total) - wide(part));
-    float up = first;
-    float down = first;
-    for (int step = 0; step < 16; ++step) {
-        if (static_cast<float>(wide(up) + wide(part)) == total) return up;
-        if (static_cast<float>(wide(down) + wide(part)) == total) return down;
-        up = std::nextafter(up, INFINITY);
-        down = std::nextafter(down, -INFINITY);
-    }
-    return first;
+// The figure as the portfolio file gives it back: the file keeps seven digits, which
+// not every single precision figure survives.
+float filed(float value) {
+    screenkit::DataFileWriter writer;
+    writer.number(value);
+    writer.endLine();
+    const std::string bytes = writer.finish();
+    float back = value;
+    screenkit::DataFileReader reader(bytes);
+    const auto line = reader.line(1);
+    if (!line || !screenkit::takeNumber((*line)[0], back)) return value;
+    return back;
 }
+
+float sum(float total, float value) { return static_cast<float>(wide(total) + wide(value)); }
 
 }  // namespace
 
@@ -60,41 +62,43 @@ std::vector<TransactionRecord> openingRecords(const std::vector<TransactionRecor
                                               const std::string& dateText) {
     if (fundRecords.empty()) return {};
     // The running totals as the reports keep them: stored in single after each addition.
-    float shares = 0, cost = 0, soldShares = 0, soldCost = 0, keptCost = 0;
+    float shares = 0, cost = 0, soldShares = 0, soldCost = 0;
     bool anySale = false;
     for (const TransactionRecord& r : fundRecords) {
-        shares = static_cast<float>(wide(shares) + wide(r.shares));
-        cost = static_cast<float>(wide(cost) + wide(r.bookCost));
+        shares = sum(shares, r.shares);
+        cost = sum(cost, r.bookCost);
         if (r.typeCode == "S") {
             anySale = true;
-            soldShares = static_cast<float>(wide(soldShares) + wide(r.shares));
-            soldCost = static_cast<float>(wide(soldCost) + wide(r.bookCost));
-        } else {
-            keptCost = static_cast<float>(wide(keptCost) + wide(r.bookCost));
+            soldShares = sum(soldShares, r.shares);
+            soldCost = sum(soldCost, r.bookCost);
         }
     }
-    const auto perShare = [](float bookCost, float count) {
-        return count == 0 ? 0.0f : static_cast<float>(std::fabs(wide(bookCost) / wide(count)));
+    std::vector<TransactionRecord> openings;
+    const auto add = [&](const char* type, double count, double bookCost, bool priced) {
+        TransactionRecord r;
+        r.fundNumber = fundNumber;
+        r.typeCode = type;
+        r.dateText = dateText;
+        r.shares = filed(static_cast<float>(count));
+        r.bookCost = filed(static_cast<float>(bookCost));
+        if (priced && r.shares != 0) r.pricePerShare = filed(static_cast<float>(std::fabs(wide(r.bookCost) / wide(r.shares))));
+        openings.push_back(r);
     };
-    TransactionRecord opening;
-    opening.fundNumber = fundNumber;
-    opening.typeCode = "B";
-    opening.dateText = dateText;
-    if (!anySale) {
-        opening.shares = shares;
-        opening.bookCost = cost;
-        opening.pricePerShare = perShare(cost, shares);
-        return {opening};
+    if (anySale) {
+        add("B", wide(shares) - wide(soldShares), wide(cost) - wide(soldCost), true);
+        add("S", soldShares, soldCost, true);
+    } else {
+        add("B", shares, cost, true);
     }
-    TransactionRecord sale = opening;
-    sale.typeCode = "S";
-    sale.shares = soldShares;
-    sale.bookCost = soldCost;
-    sale.pricePerShare = perShare(soldCost, soldShares);
-    opening.shares = completing(shares, soldShares);
-    opening.bookCost = completing(cost, soldCost);
-    opening.pricePerShare = perShare(opening.bookCost, opening.shares);
-    return {opening, sale};
+    // What seven digits could not hold comes in a small record of its own, until the
+    // records add up to the totals exactly.
+    for (int step = 0; step < 3; ++step) {
+        float s = 0, c = 0;
+        for (const TransactionRecord& r : openings) s = sum(s, r.shares), c = sum(c, r.bookCost);
+        if (s == shares && c == cost) break;
+        add("B", wide(shares) - wide(s), wide(cost) - wide(c), false);
+    }
+    return openings;
 }
 
 std::vector<std::vector<TransactionRecord>> recordsByFund(const FundHistory& earlier, const FundHistory& later) {

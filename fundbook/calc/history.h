@@ -54,11 +54,12 @@ struct DatedRecords {
 DatedRecords inDateOrder(const FundHistory& history, int fund = 0);
 
 // The opening records that stand, dated `dateText`, for a fund's records (in file
-// order): an "B" record of everything but the sales, and an "S" record of the sales
-// when there were any. Together they carry the fund's shares and book cost exactly as
-// the reports total the records they stand for, and the first carries the book cost of
-// the records that are not sales, which the current value report's invested cost adds
-// up. Nothing for no records.
+// order): a "B" record of everything but the sales, and an "S" record of the sales when
+// there were any, their figures as the portfolio file keeps them (seven digits), then a
+// small "B" record of what seven digits could not hold. Added one after the other as the
+// reports add records, they come to the fund's shares and book cost exactly as its
+// records did; the "B" record carries the book cost of the records that are not sales,
+// which the current value report's invested cost adds up. Nothing for no records.
 std::vector<TransactionRecord> openingRecords(const std::vector<TransactionRecord>& fundRecords, float fundNumber,
                                               const std::string& dateText);
 
