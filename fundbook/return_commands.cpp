@@ -155,22 +155,24 @@ std::string returnsCommand(const CommandArguments& args) {
         return csv.finish();
     }
     if (returns.funds.empty()) return "No records on or before " + isoDateText(date) + ".\n";
+    // A line of the fund's name, then one of its figures, as the value report lays them out.
     std::string text = "ANNUAL RETURNS TO " + isoDateText(returns.to) + "\n";
-    text += padded("FUND", 24) + "  " + padded("FROM", 10) + padded("VALUE", 15, true) + padded("MONEY-W", 9, true) +
-            padded("TIME-W", 9, true) + "  " + padded("PRICE", 12) + "  OF\n";
+    text += "FUND\n  " + padded("FROM", 10) + padded("VALUE", 14, true) + padded("MONEY-W", 10, true) +
+            padded("TIME-W", 10, true) + padded("PRICE", 11, true) + "  PRICE DATE\n";
     std::string notes;
     const auto line = [&](const std::string& name, const calc::FundReturn& r, const std::string& price) {
-        text += nameColumn(name, 24) + "  " + isoDateText(r.from) + padded(money(r.value), 15, true) +
-                padded(rateText(r.moneyWeighted), 9, true) + padded(rateText(r.timeWeighted), 9, true) + price + "\n";
+        text += shown(name) + "\n  " + isoDateText(r.from) + padded(money(r.value), 14, true) +
+                padded(rateText(r.moneyWeighted), 10, true) + padded(rateText(r.timeWeighted), 10, true) + price +
+                "\n";
         const std::string label = name == "TOTAL" ? std::string("the portfolio") : inQuotes(name);
         if (!r.moneyWeighted.problem.empty()) notes += label + ": " + r.moneyWeighted.problem + "\n";
         if (!r.timeWeighted.problem.empty()) notes += label + ": " + r.timeWeighted.problem + "\n";
     };
     for (const calc::FundReturn& r : returns.funds)
         line(r.name, r,
-             r.priceDate ? "  " + padded(screenkit::plainDecimal(r.price, PricePlaces), 12) + "  " +
-                               isoDateText(*r.priceDate) + (r.source == calc::PriceSource::Record ? " (record)" : "")
-                         : std::string("  -"));
+             r.priceDate ? padded(screenkit::plainDecimal(r.price, PricePlaces), 11, true) + "  " +
+                               isoDateText(*r.priceDate)
+                         : padded("-", 11, true));
     line("TOTAL", returns.portfolio, "");
     return text + notes;
 }
@@ -215,21 +217,20 @@ std::string gainsCommand(const CommandArguments& args) {
     if (gains.sales.empty()) {
         text += "No sales in " + std::to_string(year) + ".\n";
     } else {
-        text += padded("DATE", 10) + "  " + padded("FUND", 24) + padded("SHARES", 14, true) +
-                padded("PROCEEDS", 14, true) + padded("COST", 14, true) + padded("GAIN/LOSS", 14, true) + "\n";
+        text += padded("DATE", 10) + "  " + padded("FUND", 20) + padded("SHARES", 12, true) +
+                padded("PROCEEDS", 12, true) + padded("COST", 12, true) + padded("GAIN/LOSS", 12, true) + "\n";
         for (const calc::SaleGain& s : gains.sales)
-            text += isoDateText(s.date) + "  " + nameColumn(joined.history.fundName(s.fund), 24) +
-                    padded(screenkit::plainDecimal(s.shares, SharePlaces), 14, true) +
-                    padded(money(s.proceeds), 14, true) + padded(money(s.cost), 14, true) +
-                    padded(money(s.gain), 14, true) + "\n";
+            text += isoDateText(s.date) + "  " + nameColumn(joined.history.fundName(s.fund), 20) +
+                    padded(screenkit::plainDecimal(s.shares, SharePlaces), 12, true) +
+                    padded(money(s.proceeds), 12, true) + padded(money(s.cost), 12, true) +
+                    padded(money(s.gain), 12, true) + "\n";
     }
-    text += "\n" + padded("FUND", 24) + padded("PROCEEDS", 14, true) + padded("COST", 14, true) +
-            padded("GAIN/LOSS", 14, true) + padded("CASH DIVIDENDS", 16, true) + padded("SHARE DIVIDENDS", 17, true) +
-            "\n";
+    text += "\n" + padded("FUND", 20) + padded("PROCEEDS", 12, true) + padded("COST", 12, true) +
+            padded("GAIN/LOSS", 12, true) + padded("CASH DIVS", 12, true) + padded("SHARE DIVS", 12, true) + "\n";
     const auto totals = [&](const std::string& name, const calc::YearTotals& t) {
-        text += nameColumn(name, 24) + padded(money(t.proceeds), 14, true) + padded(money(t.cost), 14, true) +
-                padded(money(t.gain), 14, true) + padded(money(t.cashDividends), 16, true) +
-                padded(money(t.shareDividends), 17, true) + "\n";
+        text += nameColumn(name, 20) + padded(money(t.proceeds), 12, true) + padded(money(t.cost), 12, true) +
+                padded(money(t.gain), 12, true) + padded(money(t.cashDividends), 12, true) +
+                padded(money(t.shareDividends), 12, true) + "\n";
     };
     for (const calc::FundGains& f : gains.funds) totals(f.name, f.totals);
     totals("TOTAL", gains.total);

@@ -64,11 +64,16 @@ TEST_F(ReturnCommands, ReturnsOfEachFundAndInAllThroughTextCsvAndJson) {
     returnsPlan();
     EXPECT_EQ(run({"returns", "P"}).out,
               "ANNUAL RETURNS TO 2023-01-01\n"
-              "FUND                      FROM                VALUE  MONEY-W   TIME-W  PRICE         OF\n"
-              "Alpha                     2021-01-01        1800.00  -13.03%   -5.13%  9.0000        2023-01-01\n"
-              "Beta                      2022-01-01        1100.00   10.00%   10.00%  55.0000       2022-12-30\n"
-              "Gamma                     2022-03-01           0.00        -        -  -\n"
-              "TOTAL                     2021-01-01        2900.00   -7.15%    1.24%\n"
+              "FUND\n"
+              "  FROM               VALUE   MONEY-W    TIME-W      PRICE  PRICE DATE\n"
+              "Alpha\n"
+              "  2021-01-01       1800.00   -13.03%    -5.13%     9.0000  2023-01-01\n"
+              "Beta\n"
+              "  2022-01-01       1100.00    10.00%    10.00%    55.0000  2022-12-30\n"
+              "Gamma\n"
+              "  2022-03-01          0.00         -         -          -\n"
+              "TOTAL\n"
+              "  2021-01-01       2900.00    -7.15%     1.24%\n"
               "\"Gamma\": no rate: the cash flows are all of one sign\n"
               "\"Gamma\": no time-weighted return: money was paid out on 2022-03-01 while nothing was held\n");
     const std::string csv = run({"returns", "P", "--csv", "--date", "2023-01-01"}).out;
@@ -90,11 +95,11 @@ TEST_F(ReturnCommands, ReturnsOfEachFundAndInAllThroughTextCsvAndJson) {
     // A prices file gives the price at the date; a record's price is the last when newer.
     writeBytes("NOW.CSV", "Alpha,10\r\nBeta,50\r\nGamma,1\r\n");
     const std::string given = run({"returns", "P", "--prices", "NOW.CSV", "--fund", "Beta"}).out;
-    EXPECT_NE(given.find("Beta                      2022-01-01        1000.00    0.00%    0.00%  50.0000       2023-01-01"),
+    EXPECT_NE(given.find("Beta\n  2022-01-01       1000.00     0.00%     0.00%    50.0000  2023-01-01\n"),
               std::string::npos)
         << given;
-    EXPECT_NE(run({"returns", "P", "--date", "2022-06-30", "--fund", "2"}).out.find("50.0000       2022-01-01 (record)"),
-              std::string::npos);
+    const std::string byRecord = run({"returns", "P", "--date", "2022-06-30", "--fund", "2", "--csv"}).out;
+    EXPECT_NE(byRecord.find(",50,2022-01-01,record,"), std::string::npos) << byRecord;
 }
 
 TEST_F(ReturnCommands, ReturnsRefusals) {
@@ -138,12 +143,12 @@ TEST_F(ReturnCommands, GainsOfAYearThroughTextCsvAndJson) {
     add("Alpha", "S", "22 01 10", {"--price", "11", "--shares", "92", "--fees", "4"});
     EXPECT_EQ(run({"gains", "P", "--year", "2021"}).out,
               "REALISED GAINS 2021, AVERAGE COST\n"
-              "DATE        FUND                            SHARES      PROCEEDS          COST     GAIN/LOSS\n"
-              "2021-04-01  Alpha                          60.0000        534.00        645.00       -111.00\n"
+              "DATE        FUND                      SHARES    PROCEEDS        COST   GAIN/LOSS\n"
+              "2021-04-01  Alpha                    60.0000      534.00      645.00     -111.00\n"
               "\n"
-              "FUND                          PROCEEDS          COST     GAIN/LOSS  CASH DIVIDENDS  SHARE DIVIDENDS\n"
-              "Alpha                           534.00        645.00       -111.00           25.00            19.00\n"
-              "TOTAL                           534.00        645.00       -111.00           25.00            19.00\n");
+              "FUND                    PROCEEDS        COST   GAIN/LOSS   CASH DIVS  SHARE DIVS\n"
+              "Alpha                     534.00      645.00     -111.00       25.00       19.00\n"
+              "TOTAL                     534.00      645.00     -111.00       25.00       19.00\n");
     const std::string csv = run({"gains", "P", "--year", "2022", "--csv"}).out;
     ASSERT_TRUE(testing_support::parseStrictCsv(csv).ok());
     EXPECT_EQ(csv,
