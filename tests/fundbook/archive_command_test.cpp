@@ -1,38 +1,19 @@
 // archive on the command line: what it says and refuses, a stop between its two writes,
 // and ten years of a monthly plan kept within the file's 1,000 records.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <cstdio>
 #include <string>
 #include <vector>
 
-#include "fundbook/commands.h"
-#include "support/command_run.h"
-#include "support/temp_folder.h"
+#include "command_folder.h"
 
-using fundbook::fundbookCommandLine;
 using testing_support::CommandRun;
 
 namespace {
 
-CommandRun fundbookCli(const std::vector<std::string>& args) {
-    return testing_support::runCommand(fundbookCommandLine(), args);
-}
-
-class ArchiveCommand : public testing_support::InTempFolder {
+class ArchiveCommand : public history_tests::CommandFolder {
 protected:
-    static CommandRun run(const std::vector<std::string>& args) {
-        CommandRun r = fundbookCli(args);
-        EXPECT_EQ(r.status, 0) << args[0] << ": " << r.err;
-        return r;
-    }
-    static void add(const std::string& fund, const std::string& type, const std::string& date,
-                    const std::vector<std::string>& figures) {
-        std::vector<std::string> args = {"add", "P", "--fund", fund, "--type", type, "--date", date};
-        args.insert(args.end(), figures.begin(), figures.end());
-        run(args);
-    }
     static void twoYears() {
         for (const char* name : {"Alpha", "Beta"}) run({"add-fund", "P", "--name", name});
         add("Alpha", "B", "21 01 15", {"--price", "10.01", "--shares", "99.9001", "--fees", "1.95"});
@@ -110,14 +91,14 @@ TEST_F(ArchiveCommand, Refusals) {
     };
     const std::string live = readBytes("P.FLD"), old = readBytes("OLD.FLD");
     for (const Case& c : cases) {
-        const CommandRun r = fundbookCli(c.args);
+        const CommandRun r = cli(c.args);
         EXPECT_EQ(r.status, c.status) << r.err;
         EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
         EXPECT_EQ(readBytes("P.FLD"), live);
         EXPECT_EQ(readBytes("OLD.FLD"), old);
     }
     add("Beta", "B", "22 02 30", {"--price", "1", "--shares", "1"});
-    EXPECT_EQ(fundbookCli({"archive", "P", "--before", "2022-12-01", "--to", "OLD"}).err,
+    EXPECT_EQ(cli({"archive", "P", "--before", "2022-12-01", "--to", "OLD"}).err,
               "fundbook: ./P.FLD: record 6 (22 02 30, fund 2 \"Beta\"): its date \"22 02 30\" is not a date (YY "
               "MM DD)\n");
 }

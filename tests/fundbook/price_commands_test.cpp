@@ -1,45 +1,27 @@
 // The price history on the command line: price, prices (listing and --import), and
 // value taking the history's prices, under concurrent price commands too.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "fundbook/commands.h"
-#include "support/command_run.h"
+#include "command_folder.h"
 #include "support/strict_csv.h"
 #include "support/strict_json.h"
-#include "support/temp_folder.h"
 
-using fundbook::fundbookCommandLine;
 using testing_support::CommandRun;
 
 namespace {
 
-CommandRun fundbookCli(const std::vector<std::string>& args, const std::string& standardInput = "") {
-    return testing_support::runCommand(fundbookCommandLine(), args, standardInput);
-}
-
 // Alpha with 100 shares, Beta with 20, Gamma with none; today is 2023-01-01.
-class PriceHistoryCommands : public testing_support::InTempFolder {
+class PriceHistoryCommands : public history_tests::CommandFolder {
 protected:
     void SetUp() override {
-        InTempFolder::SetUp();
-        ::setenv("FUNDBOOK_TODAY", "2023-01-01", 1);
+        CommandFolder::SetUp();
         for (const char* name : {"Alpha", "Beta", "Gamma"}) run({"add-fund", "P", "--name", name});
-        run({"add", "P", "--fund", "Alpha", "--type", "B", "--date", "21 01 01", "--price", "10", "--shares", "100"});
-        run({"add", "P", "--fund", "Beta", "--type", "B", "--date", "22 01 01", "--price", "50", "--shares", "20"});
-    }
-    void TearDown() override {
-        ::unsetenv("FUNDBOOK_TODAY");
-        InTempFolder::TearDown();
-    }
-    static CommandRun run(const std::vector<std::string>& args, const std::string& input = "") {
-        CommandRun r = fundbookCli(args, input);
-        EXPECT_EQ(r.status, 0) << r.err;
-        return r;
+        add("Alpha", "B", "21 01 01", {"--price", "10", "--shares", "100"});
+        add("Beta", "B", "22 01 01", {"--price", "50", "--shares", "20"});
     }
 };
 
@@ -117,7 +99,7 @@ TEST_F(PriceHistoryCommands, ValueTakesTheHistorysPricesAndSaysTheirDates) {
     };
     const std::string before = readBytes("P.PRC");
     for (const Refusal& r : refusals) {
-        const CommandRun got = fundbookCli(r.args, readBytes("P.FLD"));
+        const CommandRun got = cli(r.args, readBytes("P.FLD"));
         EXPECT_EQ(got.status, r.status) << r.args[0] << " " << r.args.back() << ": " << got.err;
         EXPECT_NE(got.err.find(r.err), std::string::npos) << got.err;
         EXPECT_EQ(got.out, "");
@@ -125,7 +107,7 @@ TEST_F(PriceHistoryCommands, ValueTakesTheHistorysPricesAndSaysTheirDates) {
     EXPECT_EQ(readBytes("P.PRC"), before);
     // A broken history names its line.
     writeBytes("P.PRC", before + "2022-12-31,Alpha,x\r\n");
-    EXPECT_EQ(fundbookCli({"value", "P"}).err, "fundbook: ./P.PRC: line 4: price \"x\" is not a figure (digits and a point)\n");
+    EXPECT_EQ(cli({"value", "P"}).err, "fundbook: ./P.PRC: line 4: price \"x\" is not a figure (digits and a point)\n");
 }
 
 TEST_F(PriceHistoryCommands, ImportTakesManyPricesOrRefusesARowAndRecordsNothing) {
@@ -153,12 +135,12 @@ TEST_F(PriceHistoryCommands, ImportTakesManyPricesOrRefusesARowAndRecordsNothing
     };
     for (const Case& c : cases) {
         writeBytes("BAD.CSV", c.csv);
-        const CommandRun r = fundbookCli({"prices", "P", "--import", "BAD.CSV"});
+        const CommandRun r = cli({"prices", "P", "--import", "BAD.CSV"});
         EXPECT_EQ(r.status, 1);
         EXPECT_EQ(r.err, c.err);
         EXPECT_EQ(readBytes("P.PRC"), before);
     }
-    EXPECT_EQ(fundbookCli({"prices", "P", "--import", "BAD.CSV", "--date", "2022-01-01"}).status, 2);
+    EXPECT_EQ(cli({"prices", "P", "--import", "BAD.CSV", "--date", "2022-01-01"}).status, 2);
 }
 
 // Two price commands at once: each lands, or fails with a message; none is lost silently.
@@ -169,7 +151,7 @@ TEST_F(PriceHistoryCommands, ConcurrentPriceCommandsBothLandOrOneFailsLoudly) {
         for (int day = 1; day <= Each; ++day) {
             const std::string date = "2022-03-" + std::string(day < 10 ? "0" : "") + std::to_string(day);
             runs[static_cast<std::size_t>((fund - 1) * Each + day - 1)] =
-                fundbookCli({"price", "P", "--fund", std::to_string(fund), "--price", std::to_string(fund * 100 + day),
+                cli({"price", "P", "--fund", std::to_string(fund), "--price", std::to_string(fund * 100 + day),
                              "--date", date});
         }
     };

@@ -1,47 +1,20 @@
 // returns and gains on the command line: text, CSV and JSON of hand-worked portfolios,
 // and the refusals with their exit codes.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <string>
 #include <vector>
 
-#include "fundbook/commands.h"
-#include "support/command_run.h"
+#include "command_folder.h"
 #include "support/strict_csv.h"
 #include "support/strict_json.h"
-#include "support/temp_folder.h"
 
-using fundbook::fundbookCommandLine;
 using testing_support::CommandRun;
 
 namespace {
 
-CommandRun fundbookCli(const std::vector<std::string>& args, const std::string& standardInput = "") {
-    return testing_support::runCommand(fundbookCommandLine(), args, standardInput);
-}
-
-class ReturnCommands : public testing_support::InTempFolder {
+class ReturnCommands : public history_tests::CommandFolder {
 protected:
-    void SetUp() override {
-        InTempFolder::SetUp();
-        ::setenv("FUNDBOOK_TODAY", "2023-01-01", 1);
-    }
-    void TearDown() override {
-        ::unsetenv("FUNDBOOK_TODAY");
-        InTempFolder::TearDown();
-    }
-    static CommandRun run(const std::vector<std::string>& args, const std::string& input = "") {
-        CommandRun r = fundbookCli(args, input);
-        EXPECT_EQ(r.status, 0) << r.err;
-        return r;
-    }
-    static void add(const std::string& fund, const std::string& type, const std::string& date,
-                    const std::vector<std::string>& figures) {
-        std::vector<std::string> args = {"add", "P", "--fund", fund, "--type", type, "--date", date};
-        args.insert(args.end(), figures.begin(), figures.end());
-        run(args);
-    }
     // Alpha: 100 at 10 on 2021-01-01, 100 at 12 on 2022-01-01, priced 9 at the end.
     // Beta: 20 at 50 on 2022-01-01, priced 55 on 2022-12-30. Gamma: a cash dividend only.
     static void returnsPlan() {
@@ -118,14 +91,14 @@ TEST_F(ReturnCommands, ReturnsRefusals) {
         {{"returns", "P", "--prices", "NONE.CSV"}, 1, "NONE.CSV: no such file"},
     };
     for (const Case& c : cases) {
-        const CommandRun r = fundbookCli(c.args);
+        const CommandRun r = cli(c.args);
         EXPECT_EQ(r.status, c.status) << c.args.back() << ": " << r.err;
         EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
         EXPECT_EQ(r.out, "");
     }
     EXPECT_EQ(run({"returns", "P", "--date", "2020-01-01"}).out, "No records on or before 2020-01-01.\n");
     add("Alpha", "B", "22 02 30", {"--price", "1", "--shares", "1"});
-    EXPECT_EQ(fundbookCli({"returns", "P"}).err,
+    EXPECT_EQ(cli({"returns", "P"}).err,
               "fundbook: P: record 5 (22 02 30, fund 1 \"Alpha\"): its date \"22 02 30\" is not a date (YY MM DD)\n");
 }
 
@@ -175,11 +148,11 @@ TEST_F(ReturnCommands, GainsOfAYearThroughTextCsvAndJson) {
         {{"gains", "P", "--year", "2021", "--fund", "Nope"}, 1, "no fund numbered or named \"Nope\""},
     };
     for (const Case& c : cases) {
-        const CommandRun r = fundbookCli(c.args);
+        const CommandRun r = cli(c.args);
         EXPECT_EQ(r.status, c.status) << r.err;
         EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
     }
     add("Beta", "S", "21 03 01", {"--price", "20", "--shares", "11"});
-    EXPECT_EQ(fundbookCli({"gains", "P", "--year", "2022"}).err,
+    EXPECT_EQ(cli({"gains", "P", "--year", "2022"}).err,
               "fundbook: P: record 9 (21 03 01, fund 2 \"Beta\") sells more shares than the fund held\n");
 }
