@@ -1,9 +1,12 @@
 // The price history on the command line: price, prices (listing and --import), and
 // value taking the history's prices, under concurrent price commands too.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "command_folder.h"
@@ -143,36 +146,54 @@ TEST_F(PriceHistoryCommands, ImportTakesManyPricesOrRefusesARowAndRecordsNothing
     EXPECT_EQ(cli({"prices", "P", "--import", "BAD.CSV", "--date", "2022-01-01"}).status, 2);
 }
 
-// Two price commands at once: each lands, or fails with a message; none is lost silently.
+// Two programs pricing at once: each price lands, or its command fails with a message;
+// none is lost silently.
 TEST_F(PriceHistoryCommands, ConcurrentPriceCommandsBothLandOrOneFailsLoudly) {
     constexpr int Each = 12;
-    std::vector<CommandRun> runs(2 * Each);
-    const auto pricing = [&](int fund) {
-        for (int day = 1; day <= Each; ++day) {
-            const std::string date = "2022-03-" + std::string(day < 10 ? "0" : "") + std::to_string(day);
-            runs[static_cast<std::size_t>((fund - 1) * Each + day - 1)] =
-                cli({"price", "P", "--fund", std::to_string(fund), "--price", std::to_string(fund * 100 + day),
-                             "--date", date});
+    const auto dateOf = [](int day) { return "2022-03-" + std::string(day < 10 ? "0" : "") + std::to_string(day); };
+    std::vector<pid_t> children;
+    for (int fund = 1; fund <= 2; ++fund) {
+        const pid_t child = ::fork();
+        ASSERT_NE(child, -1);
+        if (child == 0) {
+            // Each command's status and message, for the test to read.
+            std::ofstream results("RESULTS" + std::to_string(fund), std::ios::binary);
+            for (int day = 1; day <= Each; ++day) {
+                const CommandRun r = cli({"price", "P", "--fund", std::to_string(fund), "--price",
+                                          std::to_string(fund * 100 + day), "--date", dateOf(day)});
+                results << r.status << " " << (r.err.empty() ? "-" : r.err);
+                if (r.err.empty()) results << "\n";
+            }
+            results.close();
+            ::_exit(0);
         }
-    };
-    std::thread first(pricing, 1), second(pricing, 2);
-    first.join();
-    second.join();
+        children.push_back(child);
+    }
+    for (pid_t child : children) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
     const std::string history = readBytes("P.PRC");
     int landed = 0;
-    for (int fund = 1; fund <= 2; ++fund)
+    for (int fund = 1; fund <= 2; ++fund) {
+        std::istringstream results(readBytes("RESULTS" + std::to_string(fund)));
         for (int day = 1; day <= Each; ++day) {
-            const CommandRun& r = runs[static_cast<std::size_t>((fund - 1) * Each + day - 1)];
-            const std::string row = "2022-03-" + std::string(day < 10 ? "0" : "") + std::to_string(day) + "," +
-                                    (fund == 1 ? "Alpha" : "Beta") + "," + std::to_string(fund * 100 + day) + "\r\n";
-            if (r.status == 0) {
+            int status = -1;
+            std::string message;
+            results >> status;
+            std::getline(results, message);
+            const std::string row = dateOf(day) + "," + (fund == 1 ? "Alpha" : "Beta") + "," +
+                                    std::to_string(fund * 100 + day) + "\r\n";
+            if (status == 0) {
                 ++landed;
                 EXPECT_NE(history.find(row), std::string::npos) << "reported recorded but lost: " << row;
             } else {
-                EXPECT_EQ(r.status, 1);
-                EXPECT_NE(r.err.find("P.PRC"), std::string::npos) << r.err;
+                EXPECT_EQ(status, 1);
+                EXPECT_NE(message.find("P.PRC"), std::string::npos) << message;
                 EXPECT_EQ(history.find(row), std::string::npos);
             }
         }
+    }
     EXPECT_GT(landed, 0);
 }
