@@ -73,7 +73,7 @@ std::string archiveCommand(const CommandArguments& args) {
                                  ": not the archive it was last archived to (archive to a new file)");
         case calc::ArchiveRefusal::AlreadyArchived:
             throw CommandFailure(file + ": its records before " + date + " are in " + old +
-                                 " already (its opening records are dated on or after it)");
+                                 " already (its opening records are dated after it)");
         case calc::ArchiveRefusal::ArchiveFull:
             throw CommandFailure(old + ": cannot take the records, limit is 1,000 (archive to a new file)");
         case calc::ArchiveRefusal::PortfolioFull:

@@ -16,7 +16,7 @@ enum class ArchiveRefusal {
     UndatedRecord,     // `undated` names it (file 0 the portfolio, 1 the archive)
     ArchiveFundLost,   // the archive holds records of a fund the portfolio no longer has
     NotThisArchive,    // the portfolio's opening records do not stand for the archive's records
-    AlreadyArchived,   // the portfolio's opening records are dated on or after the date given
+    AlreadyArchived,   // the portfolio's opening records are dated after the date given
     ArchiveFull,       // the archive would hold more than 1,000 records
     PortfolioFull,     // the portfolio would, with its opening records
 };

@@ -84,7 +84,7 @@ TEST_F(ArchiveCommand, Refusals) {
         {{"archive", "NONE", "--before", "2022-06-01", "--to", "OLD"}, 1, "fundbook: NONE.FLD: no such file\n"},
         {{"archive", "P", "--before", "2021-06-01", "--to", "OLD"}, 1,
          "fundbook: ./P.FLD: its records before 2021-06-01 are in ./OLD.FLD already (its opening records are dated "
-         "on or after it)\n"},
+         "after it)\n"},
         {{"archive", "P", "--before", "2022-12-01", "--to", "OTHER"}, 1,
          "fundbook: ./P.FLD: its opening records do not stand for the records of ./OTHER.FLD: not the archive it "
          "was last archived to (archive to a new file)\n"},
