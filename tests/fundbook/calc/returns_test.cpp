@@ -130,3 +130,23 @@ TEST(Returns, TheRecordsPriceTheHoldingAndAFundWithoutAPriceIsNamed) {
     EXPECT_EQ(undated.fault, ReturnsFault::UndatedRecord);
     EXPECT_EQ(undated.undated.position, 2);
 }
+
+// All sold at 12 on 2021-07-01 (a unit worth 1,200 / 1,000 = 1.2, every unit sold); 50
+// bought at 8 on 2022-01-01 start again at 1.2 a unit (333.33 units); priced 10 on
+// 2023-01-01: 500 / 333.33 = 1.5 a unit, and 1.5 ^ (365 / 730) - 1 = sqrt(1.5) - 1 a year.
+TEST(Returns, AHoldingSoldOutStartsAgainAtTheUnitValueItReached) {
+    const auto p = portfolioOf({"Alpha"}, {{1, "B", "21 01 01", 10, 100, 0, 0, 1000},
+                                           {1, "S", "21 07 01", 12, -100, 0, 0, -1200},
+                                           {1, "B", "22 01 01", 8, 50, 0, 0, 400}});
+    const std::vector<std::optional<float>> given = {10.0f};
+    const auto r = returnsOf(*p, PriceHistory{}, {2023, 1, 1}, given);
+    ASSERT_EQ(r.funds.size(), 1u);
+    EXPECT_NEAR(*r.funds[0].timeWeighted.rate, 0.2247448714, 1e-9);
+    // A fee paid buys units that add nothing to the value: 10 of fees on the first
+    // purchase make the first unit value 1,200 / 1,010 instead of 1.2.
+    const auto q = portfolioOf({"Alpha"}, {{1, "B", "21 01 01", 10, 100, 10, 0, 1010},
+                                           {1, "S", "21 07 01", 12, -100, 0, 0, -1200},
+                                           {1, "B", "22 01 01", 8, 50, 0, 0, 400}});
+    const auto withFees = returnsOf(*q, PriceHistory{}, {2023, 1, 1}, given);
+    EXPECT_NEAR(*withFees.funds[0].timeWeighted.rate, std::sqrt(1200.0 / 1010 * 10 / 8) - 1, 1e-9);
+}
