@@ -9,8 +9,8 @@
 // Money-weighted: the annual rate r for which the flows, each discounted by
 // (1 + r) ^ (days since the first flow / 365), sum to zero. Time-weighted, by units: the
 // holding is valued on every date on which a record or the price history gives a price
-// of one of its funds (a fund not priced that day at its last price before), and on the
-// date itself. Each date's money put in buys units (taken out sells them) at that day's
+// of one of its funds (a record's price before the history's of the same date; a fund
+// not priced that day at its last price before), and on the date itself. Each date's money put in buys units (taken out sells them) at that day's
 // value before the day's records divided by the units held; the first money buys units
 // at 1. A holding that ends, all its shares sold, starts again at the unit value it had.
 // The return is the last unit value (the value at the date over the units) over 1,
