@@ -11,8 +11,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "fundbook/calc/arithmetic.h"
+#include "fundbook/calc/calendar_date.h"
+#include "fundbook/calc/price_history.h"
 #include "fundbook/calc/portfolio.h"
 #include "screenkit/cli/command_line.h"
 #include "screenkit/text/table_writer.h"
@@ -96,5 +99,38 @@ std::string addFundCommand(const CommandArguments& args);
 std::string exportCommand(const CommandArguments& args);
 std::string importCommand(const CommandArguments& args);
 std::string sortCommand(const CommandArguments& args);
+// price_commands.cpp
+std::string priceCommand(const CommandArguments& args);
+std::string pricesCommand(const CommandArguments& args);
+// return_commands.cpp
+std::string returnsCommand(const CommandArguments& args);
+std::string gainsCommand(const CommandArguments& args);
+// archive_command.cpp
+std::string archiveCommand(const CommandArguments& args);
+
+// The price history beside a portfolio (price_commands.cpp).
+// An ISO date in this variable stands for today's date, which the date options default to.
+inline constexpr const char* TodayVariable = "FUNDBOOK_TODAY";
+// The option's date, or today's when it is not given.
+CalendarDate dateArgument(const CommandArguments& args, std::string_view option);
+// NAME.PRC beside the portfolio NAME.FLD (the one there in any letter case).
+std::filesystem::path priceHistoryPath(const std::string& portfolioName);
+// The portfolio's price history; empty when it has none yet.
+calc::PriceHistory readPriceHistoryOf(const std::string& portfolioName);
+// A price and its date; no date for a fund that holds no shares and has no price.
+struct DatedPrice {
+    float price = 0;
+    std::optional<CalendarDate> date;
+};
+// The last price on or before `date` of each of `funds`; a fund holding shares without one fails.
+std::vector<DatedPrice> historyPrices(const Portfolio& portfolio, const std::string& file,
+                                      const calc::PriceHistory& history, const CalendarDate& date,
+                                      const std::vector<int>& funds);
+// The lines that say which price of the history each fund was valued at.
+std::string pricesUsedText(const Portfolio& portfolio, const std::string& file, const std::vector<int>& funds,
+                           const std::vector<DatedPrice>& prices);
+// A prices file's price of each of `funds` (report_commands.cpp).
+std::vector<float> readPrices(const CommandArguments& args, const Portfolio& portfolio, const std::string& file,
+                              const std::vector<int>& funds);
 
 }  // namespace fundbook::commands

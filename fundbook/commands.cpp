@@ -3,8 +3,8 @@
 #include "fundbook/command_support.h"
 
 // The command table: each command's words, options and help, in the order --help lists
-// them. The commands themselves are in report_commands.cpp, data_in_commands.cpp and
-// file_commands.cpp.
+// them. The commands themselves are in report_commands.cpp, return_commands.cpp,
+// price_commands.cpp, archive_command.cpp, data_in_commands.cpp and file_commands.cpp.
 namespace fundbook {
 
 screenkit::CommandLineProgram fundbookCommandLine() {
@@ -26,14 +26,17 @@ screenkit::CommandLineProgram fundbookCommandLine() {
     program.commands.push_back({
         "value",
         {"FILE.FLD"},
-        {{"prices", "PRICES.CSV", "a CSV file of fund and price per share (\"-\": standard input)", true},
-         {"fund", "FUND", "the report of this fund alone, by number or name"}},
+        {{"prices", "PRICES.CSV", "a CSV file of fund and price per share (\"-\": standard input)"},
+         {"fund", "FUND", "the report of this fund alone, by number or name"},
+         {"date", "D", "without --prices: each fund's last price on or before D (today)"}},
         CsvOutput::Optional,
         "Book cost, value and gain or loss of every fund and of the portfolio.",
         {"Every fund reported needs a price. A fund is named by its number or its name,",
          "the price read as the price entry reads it: digits and a point. The first row",
          "is a header when it names no fund of the portfolio. --csv gives a row per fund",
-         "(row \"fund\") and the portfolio's row \"total\"."},
+         "(row \"fund\") and the portfolio's row \"total\". Without --prices the prices",
+         "are those of FILE.PRC, the price history (see price), and the lines after the",
+         "report, or the CSV's last column price_date, give the date of each."},
         commands::valueCommand,
     });
     program.commands.push_back({
@@ -108,6 +111,73 @@ screenkit::CommandLineProgram fundbookCommandLine() {
         "Puts the records in date order, as the main menu's Sort Records does.",
         {"Two-digit years 69 to 99 are 1969 to 1999, 00 to 68 are 2000 to 2068."},
         commands::sortCommand,
+    });
+    program.commands.push_back({
+        "returns",
+        {"FILE.FLD"},
+        {{"date", "D", "the returns up to D (today)"},
+         {"fund", "FUND", "this fund alone, by number or name"},
+         {"prices", "PRICES.CSV", "the prices at D (else the history's and the records' last)"},
+         {"archive", "OLD.FLD[,...]", "the archives of FILE.FLD, oldest first, joined before it"}},
+        CsvOutput::Optional,
+        "Money-weighted and time-weighted annual returns of each fund and in all.",
+        {"From each fund's first record to D. Money-weighted: the annual rate that makes",
+         "the dated cash flows (purchases, sales, cash dividends, fees, the value at D)",
+         "sum to zero, on actual days over 365. Time-weighted: by units, valued on every",
+         "date a record or the price history gives a price. Where no rate solves the",
+         "flows a line says so. --csv: rows \"fund\" and \"total\"."},
+        commands::returnsCommand,
+    });
+    program.commands.push_back({
+        "gains",
+        {"FILE.FLD"},
+        {{"year", "YYYY", "the calendar year", true},
+         {"fund", "FUND", "this fund alone, by number or name"},
+         {"archive", "OLD.FLD[,...]", "the archives of FILE.FLD, oldest first, joined before it"}},
+        CsvOutput::Optional,
+        "The year's sales with their gains by average cost, and its dividends.",
+        {"Each sale's proceeds (price x shares - fees), the average cost of the shares",
+         "sold and the gain or loss; then per fund and in all the proceeds, costs,",
+         "gains and the dividends received, in cash and in shares (at price x shares).",
+         "--csv: rows \"sale\", \"fund\" and \"total\"."},
+        commands::gainsCommand,
+    });
+    program.commands.push_back({
+        "price",
+        {"FILE.FLD"},
+        {{"fund", "FUND", "the fund, by number or name", true},
+         {"price", "P", "its price per share", true},
+         {"date", "D", "the price's date, YYYY-MM-DD or \"YY MM DD\" (today)"}},
+        CsvOutput::None,
+        "Records a fund's price in FILE.PRC, the price history beside FILE.FLD.",
+        {"A price of the same fund and date is replaced. FILE.PRC is CSV: date, fund",
+         "and price, the fund by name. value and returns read it when no --prices is",
+         "given."},
+        commands::priceCommand,
+    });
+    program.commands.push_back({
+        "prices",
+        {"FILE.FLD"},
+        {{"date", "D", "each fund's last price on or before D (today)"},
+         {"import", "PRICES.CSV", "record many prices: columns date, fund, price (\"-\": standard input)"}},
+        CsvOutput::Only,
+        "Each fund's last price and its date, as --prices reads them; or imports some.",
+        {"Columns fund, price, date; a fund without a price on or before D is left out.",
+         "--import refuses a bad row with its line and then records nothing."},
+        commands::pricesCommand,
+    });
+    program.commands.push_back({
+        "archive",
+        {"FILE.FLD"},
+        {{"before", "D", "records dated before D move", true},
+         {"to", "OLD.FLD", "the archive, created or added to", true}},
+        CsvOutput::None,
+        "Moves older records to an archive, leaving opening records in their place.",
+        {"Each fund keeps, dated D, an opening record (B) that carries its shares and book",
+         "cost, and one (S) of its sales when it had any: the reports show what they",
+         "showed. The archive is written first, then FILE.FLD. returns and gains take",
+         "--archive OLD.FLD to join the two again."},
+        commands::archiveCommand,
     });
     return program;
 }

@@ -99,9 +99,12 @@ TableWriter valueCsvHeader(const CommandArguments& args) {
                      {"row", "fund", "shares", "book_cost", "price", "value", "gain", "gain_percent"}};
 }
 
+}  // namespace
+
 // The prices file's price of every fund of the portfolio, found by number or name as
 // --fund finds a fund. The first row is a header when it names no fund of the
-// portfolio; any other row's price must be a figure the price entry takes.
+// portfolio; any other row's price must be a figure the price entry takes, and a third
+// field, the date of the price as `prices` lists it, is taken and not used.
 // `funds` are the funds whose prices are wanted, in order.
 std::vector<float> readPrices(const CommandArguments& args, const Portfolio& portfolio, const std::string& file,
                               const std::vector<int>& funds) {
@@ -111,7 +114,8 @@ std::vector<float> readPrices(const CommandArguments& args, const Portfolio& por
     std::map<int, float> byFund;
     for (const screenkit::CsvRow& row : csv.rows) {
         const std::string line = label + ": line " + std::to_string(row.line);
-        if (row.fields.size() != 2) throw CommandFailure(line + ": two fields wanted, fund name and price per share");
+        if (row.fields.size() != 2 && row.fields.size() != 3)
+            throw CommandFailure(line + ": two fields wanted, fund name and price per share (and its date)");
         const int fund = fundMatching(portfolio, row.fields[0]);
         if (fund == 0 && &row == &csv.rows.front()) continue;
         const std::string& text = row.fields[1];
@@ -135,6 +139,8 @@ std::vector<float> readPrices(const CommandArguments& args, const Portfolio& por
     return prices;
 }
 
+namespace {
+
 // Where the report stopped.
 std::string valueError(const Portfolio& portfolio, const calc::ValueError& e) {
     switch (e.step) {
@@ -150,12 +156,20 @@ std::string valueError(const Portfolio& portfolio, const calc::ValueError& e) {
     return "the totals row (the portfolio's percent)";
 }
 
-std::string valueCsv(const CommandArguments& args, const calc::CurrentValueReport& report) {
-    TableWriter csv = valueCsvHeader(args);
-    for (const calc::FundValueRow& row : report.rows) {
+// With prices from the history, a last column gives the date of each fund's price.
+std::string valueCsv(const CommandArguments& args, const calc::CurrentValueReport& report,
+                     const std::vector<DatedPrice>* dated) {
+    TableWriter csv = dated ? TableWriter{args.tableForm(),
+                                          {"row", "fund", "shares", "book_cost", "price", "value", "gain",
+                                           "gain_percent", "price_date"}}
+                            : valueCsvHeader(args);
+    for (std::size_t i = 0; i < report.rows.size(); ++i) {
+        const calc::FundValueRow& row = report.rows[i];
         csv.text("fund").text(row.name).figure(row.shares, SharePlaces).figure(row.bookCost, MoneyPlaces);
         csv.figure(row.price, MoneyPlaces).figure(row.value, MoneyPlaces).figure(row.gain, MoneyPlaces);
-        csv.figure(row.gainPercent, PercentPlaces).endRow();
+        csv.figure(row.gainPercent, PercentPlaces);
+        if (dated && (*dated)[i].date) csv.text(isoDateText(*(*dated)[i].date));
+        csv.endRow();
     }
     const calc::PortfolioValueTotals& t = report.total;
     csv.text("total").blank().figure(t.shares, SharePlaces).figure(t.bookCost, MoneyPlaces).column("value");
@@ -167,23 +181,35 @@ std::string valueCsv(const CommandArguments& args, const calc::CurrentValueRepor
 
 std::string valueCommand(const CommandArguments& args) {
     const std::string& file = args.operands[0];
-    const std::string& pricesFile = *args.value("prices");
-    if (file == StandardInputName && pricesFile == StandardInputName)
+    // Without a prices file, the prices are the history's on or before --date.
+    const std::string* pricesFile = args.value("prices");
+    if (pricesFile && args.has("date")) throw UsageError("--date picks prices of the history: not with --prices");
+    if (file == StandardInputName && pricesFile && *pricesFile == StandardInputName)
         throw UsageError("the portfolio and the prices cannot both be standard input");
-    const std::unique_ptr<Portfolio> portfolio = readPortfolio(args, file);
+    const std::optional<CalendarDate> date =
+        pricesFile ? std::nullopt : std::optional<CalendarDate>(dateArgument(args, "date"));
+    const std::unique_ptr<Portfolio> whole = readPortfolio(args, file);
     // With --fund the report is that fund's row as the whole report gives it.
-    const int fund = args.has("fund") ? fundNamed(*portfolio, *args.value("fund"), file) : 0;
+    const int fund = args.has("fund") ? fundNamed(*whole, *args.value("fund"), file) : 0;
     // As on the screen, no prices are asked when there is nothing to value.
-    if (portfolio->recordsHeld() == 0) return noRecords(args.csv, valueCsvHeader(args));
+    if (whole->recordsHeld() == 0) return noRecords(args.csv, valueCsvHeader(args));
     std::vector<int> priced;
-    for (int k = 1; k <= portfolio->funds(); ++k)
+    for (int k = 1; k <= whole->funds(); ++k)
         if (fund == 0 || k == fund) priced.push_back(k);
-    const std::vector<float> prices = readPrices(args, *portfolio, pricesFile, priced);
+    std::vector<DatedPrice> dated;
+    std::vector<float> prices;
+    if (pricesFile) {
+        prices = readPrices(args, *whole, *pricesFile, priced);
+    } else {
+        dated = historyPrices(*whole, file, readPriceHistoryOf(file), *date, priced);
+        for (const DatedPrice& p : dated) prices.push_back(p.price);
+    }
     const calc::CurrentValueReport report =
-        fund != 0 ? calc::currentValueOfFund(*portfolio, fund, prices.front()) : calc::currentValue(*portfolio, prices);
-    if (report.error) arithmeticFailure(file, report.error->fault, valueError(*portfolio, *report.error));
-    if (args.csv) return valueCsv(args, report);
-    return screenkit::commandLineText(currentValuePrintout(report));
+        fund != 0 ? calc::currentValueOfFund(*whole, fund, prices.front()) : calc::currentValue(*whole, prices);
+    if (report.error) arithmeticFailure(file, report.error->fault, valueError(*whole, *report.error));
+    if (args.csv) return valueCsv(args, report, pricesFile ? nullptr : &dated);
+    const std::string printout = screenkit::commandLineText(currentValuePrintout(report));
+    return pricesFile ? printout : printout + pricesUsedText(*whole, file, priced, dated);
 }
 
 // funds -------------------------------------------------------------------------

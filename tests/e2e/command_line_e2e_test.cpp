@@ -176,7 +176,8 @@ TEST_F(ProgramCommands, ReadmeExamplesPrintWhatTheReadmeShows) {
     }
     EXPECT_GE(examples, 3);
     // Nothing but what the examples wrote themselves: no printout, no rescue copy.
-    EXPECT_EQ(filesHere(), (std::set<std::string>{"SAMPLE.FLD", "PRICES.CSV", "SAMPLE.CSV", "COPY.FLD"}));
+    EXPECT_EQ(filesHere(),
+              (std::set<std::string>{"SAMPLE.FLD", "PRICES.CSV", "SAMPLE.CSV", "COPY.FLD", "COPY.PRC", "OLD.FLD"}));
 }
 
 TEST_F(ProgramCommands, ACommandNeedsNoTerminalWhereTheFullScreenProgramDoes) {
@@ -201,12 +202,13 @@ TEST_F(ProgramCommands, StatusesAndMessagesOfTheBuiltPrograms) {
     const std::vector<Case> cases = {
         {{"fundbook", "--help"}, 0, "Usage: fundbook [--help | --version]\n", ""},
         {{"fundbook", "value", "--help"}, 0,
-         "Usage: fundbook value FILE.FLD --prices PRICES.CSV [--fund FUND]\n       [--csv | --json]\n", ""},
+         "Usage: fundbook value FILE.FLD [--prices PRICES.CSV] [--fund FUND] [--date D]\n       [--csv | --json]\n",
+         ""},
         {{"fundbook", "--version"}, 0, "fundbook (NEST EGG FINANCIAL SUITE) ", ""},
         {{"finplan", "--help"}, 0, "Usage: finplan [--help | --version]\n", ""},
         {{"fundbook", "bogus"}, 2, "",
          "fundbook: unknown command \"bogus\"; usage: fundbook [--help | --version | COMMAND ...], COMMAND one of "
-         "transactions, value, funds, export, import, add, add-fund, sort\n"},
+         "transactions, value, funds, export, import, add, add-fund, sort, returns, gains, price, prices, archive\n"},
         {{"finplan", "--csv"}, 2, "",
          "finplan: unknown argument \"--csv\"; usage: finplan [--help | --version | COMMAND ...], COMMAND one of "
          "savings, growth, capital, retirement, loan, mortgage, compare-mortgages, networth\n"},

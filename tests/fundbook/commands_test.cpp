@@ -482,9 +482,9 @@ TEST_F(FundbookCommands, FailuresNameTheFileTheFundOrTheRowAndExitOne) {
         {{"transactions", "WORKED.FLD", "--price", "12"}, 2,
          "fundbook transactions: --price values one fund: name it with --fund; usage: fundbook transactions "
          "FILE.FLD [--fund FUND] [--price P] [--csv | --json]\n"},
-        {{"value", "WORKED.FLD"}, 2,
-         "fundbook value: --prices PRICES.CSV missing; usage: fundbook value FILE.FLD --prices PRICES.CSV "
-         "[--fund FUND] [--csv | --json]\n"},
+        // Without a prices file, the prices come from the history beside the portfolio.
+        {{"value", "WORKED.FLD", "--date", "2024-01-31"}, 1,
+         "fundbook: WORKED.PRC: no price of fund 1 \"Alpha Growth\" on or before 2024-01-31\n"},
         {{"export", "WORKED.FLD", "--fund", "Alpha"}, 2,
          "fundbook export: unknown option --fund; usage: fundbook export FILE.FLD [--json]\n"},
     };
