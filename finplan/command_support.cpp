@@ -1,6 +1,7 @@
 #include "finplan/command_support.h"
 
 #include "finplan/dialect.h"
+#include "screenkit/text/number_text.h"
 
 namespace finplan::commands {
 
@@ -25,6 +26,13 @@ TableWriter tableWithInputs(const CommandArguments& args, std::vector<std::strin
         csv.endRow();
     }
     return csv;
+}
+
+std::vector<std::pair<std::string, std::string>> givenFigures(const std::vector<Input>& inputs) {
+    std::vector<std::pair<std::string, std::string>> given;
+    for (const Input& input : inputs)
+        given.emplace_back(input.name, input.text.empty() ? screenkit::shortestFigure(input.figure) : input.text);
+    return given;
 }
 
 void requireEntries(bool missing, const char* entries) {

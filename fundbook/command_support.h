@@ -11,8 +11,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "fundbook/calc/arithmetic.h"
+#include "fundbook/calc/current_value.h"
 #include "fundbook/calc/portfolio.h"
 #include "screenkit/cli/command_line.h"
 #include "screenkit/text/table_writer.h"
@@ -73,11 +75,23 @@ std::string recordLabel(const Portfolio& portfolio, int record);
 // A name or date as the entry screens would take it, in code page 437; nothing otherwise.
 std::optional<std::string> entryText(std::string_view utf8);
 
+// The prices file's price of every fund of the portfolio, found by number or name as
+// --fund finds a fund. The first row is a header when it names no fund of the
+// portfolio; any other row's price must be a figure the price entry takes.
+// `funds` are the funds whose prices are wanted, in order.
+std::vector<float> readPrices(const CommandArguments& args, const Portfolio& portfolio, const std::string& file,
+                              const std::vector<int>& funds);
+// Where the value report stopped, named in the whole portfolio: `fund` is the fund
+// reported alone (0 for all) and records[d] the whole portfolio's position of record d.
+std::string valueError(const Portfolio& whole, int fund, const std::vector<int>& records, const calc::ValueError& e);
+
 // The commands, by file. Each takes the parsed arguments and gives the output.
 // report_commands.cpp
 std::string transactionsCommand(const CommandArguments& args);
 std::string valueCommand(const CommandArguments& args);
 std::string fundsCommand(const CommandArguments& args);
+// portfolio_report_commands.cpp
+std::string reportCommand(const CommandArguments& args);
 // data_in_commands.cpp
 std::string addCommand(const CommandArguments& args);
 std::string addFundCommand(const CommandArguments& args);

@@ -99,10 +99,8 @@ TableWriter valueCsvHeader(const CommandArguments& args) {
                      {"row", "fund", "shares", "book_cost", "price", "value", "gain", "gain_percent"}};
 }
 
-// The prices file's price of every fund of the portfolio, found by number or name as
-// --fund finds a fund. The first row is a header when it names no fund of the
-// portfolio; any other row's price must be a figure the price entry takes.
-// `funds` are the funds whose prices are wanted, in order.
+}  // namespace
+
 std::vector<float> readPrices(const CommandArguments& args, const Portfolio& portfolio, const std::string& file,
                               const std::vector<int>& funds) {
     const std::string label = fileLabel(file);
@@ -135,8 +133,6 @@ std::vector<float> readPrices(const CommandArguments& args, const Portfolio& por
     return prices;
 }
 
-// Where the report stopped, named in the whole portfolio: `fund` is the fund reported
-// alone (0 for all) and records[d] the whole portfolio's position of record d.
 std::string valueError(const Portfolio& whole, int fund, const std::vector<int>& records, const calc::ValueError& e) {
     const int inWhole = fund != 0 ? fund : e.fund;
     switch (e.step) {
@@ -152,6 +148,8 @@ std::string valueError(const Portfolio& whole, int fund, const std::vector<int>&
     }
     return "the totals row (the portfolio's percent)";
 }
+
+namespace {
 
 std::string valueCsv(const CommandArguments& args, const calc::CurrentValueReport& report) {
     TableWriter csv = valueCsvHeader(args);

@@ -31,6 +31,10 @@
 // 1). Text output is a report's printout (screenkit/printout.h, commandLineText), CSV
 // output a TableWriter's bytes (screenkit/text/table_writer.h).
 //
+// A command with `html` also takes --html (instead of --csv and --json), which asks it
+// for one HTML page, and with it -o FILE (--output FILE), which puts the output in FILE,
+// replaced whole as a save replaces a file, instead of on standard output.
+//
 // Output too long to hold (a table of millions of rows) is written as it is made: such
 // a command gives `stream` instead of `run`, which finds every failure first and only
 // then writes its output piece by piece (CommandLineTextStream, TableWriter::take).
@@ -82,6 +86,8 @@ struct CommandArguments {
     std::set<std::string, std::less<>> switches;             // switches given
     bool csv = false;   // a table is wanted: CSV, or JSON when `json`
     bool json = false;  // --json
+    bool html = false;  // --html: one HTML page instead of the printout
+    std::string output;  // -o FILE: where the page goes instead of standard output
     std::istream* input = nullptr;  // standard input, for a file named "-"
 
     // The form of a table given as CSV or JSON.
@@ -107,6 +113,8 @@ struct CommandSpec {
     // Instead of run: writes the output through the sink as it goes. It throws before
     // its first write or not at all, so that a failed command leaves no output either.
     std::function<void(const CommandArguments&, const OutputSink&)> stream = {};
+    // Takes --html, and -o FILE with it, for a page of the same report with its charts.
+    bool html = false;
 };
 
 struct CommandLineProgram {
