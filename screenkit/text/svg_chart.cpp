@@ -254,7 +254,7 @@ std::string svgChart(const Chart& chart) {
                       "\">\n";
     svg += "<title>" + markupText(chart.title) + "</title>\n";
     svg += "<desc>" + markupText(chart.description + (note.empty() ? "" : " " + note)) + "</desc>\n";
-    svg += "<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n";
+    svg += "<rect x=\"0\" y=\"0\" width=\"" + number(Width) + "\" height=\"" + number(Height) + "\" fill=\"#ffffff\"/>\n";
 
     for (double tick : ticks) {
         const double y = plot.y(tick);
