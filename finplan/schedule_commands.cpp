@@ -41,8 +41,12 @@ std::string schedulePage(const ScheduleRun& start, const std::vector<Input>& giv
     std::size_t years = 0;
     for (ScheduleRun count = start; const auto line = nextScheduleLine(count);)
         if (line->kind != ScheduleLineKind::Month) ++years;
-    SchedulePage page{scheduleTitle(start.summary.kind), givenFigures(given), start.summary.terms.payment,
-                      start.summary.terms.totalInterest, {}, screenkit::rowStride(years)};
+    SchedulePage page;
+    page.title = scheduleTitle(start.summary.kind);
+    page.given = givenFigures(given);
+    page.payment = start.summary.terms.payment;
+    page.totalInterest = start.summary.terms.totalInterest;
+    page.yearsPerRow = screenkit::rowStride(years);
     std::size_t year = 0;
     for (ScheduleRun run = start; const auto line = nextScheduleLine(run);) {
         if (line->kind == ScheduleLineKind::Month || !screenkit::rowShown(++year, years, page.yearsPerRow)) continue;

@@ -22,7 +22,7 @@ std::string yearsCovered(std::size_t yearsPerRow) {
 std::string schedulePageHtml(const SchedulePage& page) {
     screenkit::HtmlPage html(page.title);
     html.section("What it was computed from").figures(page.given);
-    screenkit::HtmlTable payment{"The payment", {"Monthly payment", "Total interest"}, {true, true}, {}};
+    screenkit::HtmlTable payment{"The payment", {page.paymentHeading, "Total interest"}, {true, true}, {}};
     payment.rows.push_back({{{moneyText(page.payment), "payment", true},
                              {moneyText(page.totalInterest), "total_interest", true}},
                             "payment"});
@@ -31,7 +31,7 @@ std::string schedulePageHtml(const SchedulePage& page) {
     const bool single = page.yearsPerRow == 1;
     const std::string every = single ? "" : ", every " + std::to_string(page.yearsPerRow) + "th year and the last";
     screenkit::HtmlTable table{"The schedule by year" + every,
-                               {"Year", "Last month", "Interest to date", "Principal to date", "Balance"},
+                               {"Year", page.periodHeading, "Interest to date", "Principal to date", "Balance"},
                                {false, true, true, true, true},
                                {}};
     screenkit::HtmlTable paidTable{"Paid in " + yearsCovered(page.yearsPerRow),
@@ -53,7 +53,7 @@ std::string schedulePageHtml(const SchedulePage& page) {
         principalBefore = year.principalToDate;
         const std::string label = std::to_string(year.year);
         table.rows.push_back({{{label},
-                               {screenkit::tableFigureText(year.lastMonth, 0), "month", true},
+                               {screenkit::tableFigureText(year.lastPeriod, 0), page.periodColumn, true},
                                {moneyText(year.interestToDate), "interest", true},
                                {moneyText(year.principalToDate), "principal", true},
                                // The CSV's closing total leaves the balance to the month above it.

@@ -15,7 +15,7 @@ namespace finplan {
 // "subtotal" (or "total" after a part year, which gives no balance) holds them.
 struct ScheduleYearRow {
     long year = 0;         // from 1
-    double lastMonth = 0;  // the last month the row covers
+    double lastPeriod = 0;  // the last payment period (month) the row covers
     double interestToDate = 0;
     double principalToDate = 0;
     double balance = 0;
@@ -27,6 +27,10 @@ struct SchedulePage {
     std::vector<std::pair<std::string, std::string>> given;   // what it was computed from
     double payment = 0;
     double totalInterest = 0;
+    // The payment periods: their name in the tables and the CSV's column of the last one.
+    std::string paymentHeading = "Monthly payment";
+    std::string periodHeading = "Last month";
+    std::string periodColumn = "month";
     // Every `yearsPerRow`-th year and the last, in order.
     std::vector<ScheduleYearRow> years;
     std::size_t yearsPerRow = 1;

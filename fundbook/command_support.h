@@ -81,6 +81,8 @@ std::optional<std::string> entryText(std::string_view utf8);
 // `funds` are the funds whose prices are wanted, in order.
 std::vector<float> readPrices(const CommandArguments& args, const Portfolio& portfolio, const std::string& file,
                               const std::vector<int>& funds);
+// The value report's rows "fund" and "total", in a table with its columns.
+void writeValueRows(TableWriter& csv, const calc::CurrentValueReport& report);
 // Where the value report stopped, named in the whole portfolio: `fund` is the fund
 // reported alone (0 for all) and records[d] the whole portfolio's position of record d.
 std::string valueError(const Portfolio& whole, int fund, const std::vector<int>& records, const calc::ValueError& e);

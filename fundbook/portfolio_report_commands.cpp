@@ -26,14 +26,7 @@ TableWriter reportCsvHeader(const CommandArguments& args) {
 std::string reportCsv(const CommandArguments& args, const calc::CurrentValueReport& report,
                       const calc::ValueByMonth& byMonth) {
     TableWriter csv = reportCsvHeader(args);
-    for (const calc::FundValueRow& row : report.rows) {
-        csv.text("fund").text(row.name).figure(row.shares, SharePlaces).figure(row.bookCost, MoneyPlaces);
-        csv.figure(row.price, MoneyPlaces).figure(row.value, MoneyPlaces).figure(row.gain, MoneyPlaces);
-        csv.figure(row.gainPercent, PercentPlaces).endRow();
-    }
-    const calc::PortfolioValueTotals& t = report.total;
-    csv.text("total").blank().figure(t.shares, SharePlaces).figure(t.bookCost, MoneyPlaces).column("value");
-    csv.figure(t.value, MoneyPlaces).figure(t.gain, MoneyPlaces).figure(t.gainPercent, PercentPlaces).endRow();
+    writeValueRows(csv, report);
     for (const calc::MonthValue& month : byMonth.months) {
         csv.text("month").column("book_cost").figure(month.bookCost, MoneyPlaces).column("value");
         csv.figure(month.value, MoneyPlaces).column("month").text(monthText(month)).endRow();

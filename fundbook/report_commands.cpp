@@ -133,6 +133,17 @@ std::vector<float> readPrices(const CommandArguments& args, const Portfolio& por
     return prices;
 }
 
+void writeValueRows(TableWriter& csv, const calc::CurrentValueReport& report) {
+    for (const calc::FundValueRow& row : report.rows) {
+        csv.text("fund").text(row.name).figure(row.shares, SharePlaces).figure(row.bookCost, MoneyPlaces);
+        csv.figure(row.price, MoneyPlaces).figure(row.value, MoneyPlaces).figure(row.gain, MoneyPlaces);
+        csv.figure(row.gainPercent, PercentPlaces).endRow();
+    }
+    const calc::PortfolioValueTotals& t = report.total;
+    csv.text("total").blank().figure(t.shares, SharePlaces).figure(t.bookCost, MoneyPlaces).column("value");
+    csv.figure(t.value, MoneyPlaces).figure(t.gain, MoneyPlaces).figure(t.gainPercent, PercentPlaces).endRow();
+}
+
 std::string valueError(const Portfolio& whole, int fund, const std::vector<int>& records, const calc::ValueError& e) {
     const int inWhole = fund != 0 ? fund : e.fund;
     switch (e.step) {
@@ -153,14 +164,7 @@ namespace {
 
 std::string valueCsv(const CommandArguments& args, const calc::CurrentValueReport& report) {
     TableWriter csv = valueCsvHeader(args);
-    for (const calc::FundValueRow& row : report.rows) {
-        csv.text("fund").text(row.name).figure(row.shares, SharePlaces).figure(row.bookCost, MoneyPlaces);
-        csv.figure(row.price, MoneyPlaces).figure(row.value, MoneyPlaces).figure(row.gain, MoneyPlaces);
-        csv.figure(row.gainPercent, PercentPlaces).endRow();
-    }
-    const calc::PortfolioValueTotals& t = report.total;
-    csv.text("total").blank().figure(t.shares, SharePlaces).figure(t.bookCost, MoneyPlaces).column("value");
-    csv.figure(t.value, MoneyPlaces).figure(t.gain, MoneyPlaces).figure(t.gainPercent, PercentPlaces).endRow();
+    writeValueRows(csv, report);
     return csv.finish();
 }
 

@@ -218,7 +218,7 @@ int runCommand(const CommandLineProgram& program, const CommandSpec& command, co
     try {
         CommandArguments arguments = parseArguments(command, words);
         arguments.input = &input;
-        if (arguments.output.empty()) {
+        if (arguments.output.empty() || arguments.output == "-") {
             if (command.stream) command.stream(arguments, write);
             else write(command.run(arguments));
             return ExitSuccess;

@@ -33,7 +33,8 @@
 //
 // A command with `html` also takes --html (instead of --csv and --json), which asks it
 // for one HTML page, and with it -o FILE (--output FILE), which puts the output in FILE,
-// replaced whole as a save replaces a file, instead of on standard output.
+// replaced whole as a save replaces a file, instead of on standard output ("-o -" is
+// standard output).
 //
 // Output too long to hold (a table of millions of rows) is written as it is made: such
 // a command gives `stream` instead of `run`, which finds every failure first and only

@@ -184,7 +184,10 @@ ChartAxis chartAxis(double low, double high, int ticks) {
     high = std::max(high, 0.0);
     if (low == high) return {0, 1, roundStep(1.0 / std::max(ticks, 1))};
     const double step = roundStep((high - low) / std::max(ticks, 1));
-    return {std::floor(low / step) * step, std::ceil(high / step) * step, step};
+    // A value past a tick by a hair (a balance a cent below 0) adds no step, which would
+    // show nothing but a tick: it is drawn at that tick, a fraction of a unit beyond it.
+    constexpr double Hair = 0.005;
+    return {std::floor(low / step + Hair) * step, std::ceil(high / step - Hair) * step, step};
 }
 
 std::string tickLabel(double value, double step, const std::string& prefix) {

@@ -40,7 +40,8 @@ struct Chart {
 };
 
 // The round-number ticks of a value axis holding `low`, `high` and 0, about `ticks` of
-// them: from `first` to `last` in steps of `step`.
+// them: from `first` to `last` in steps of `step`. A value beyond an end by less than
+// half a hundredth of a step does not add a step.
 struct ChartAxis {
     double first = 0;
     double last = 1;

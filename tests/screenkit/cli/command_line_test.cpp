@@ -182,6 +182,7 @@ TEST_F(CommandLinePage, HtmlIsAFormOfItsOwnAndMinusOPutsItInAFileWhole) {
         std::string err;
     } cases[] = {
         {{"page", "--html"}, 0, "html\n", ""},
+        {{"page", "--html", "-o", "-"}, 0, "html\n", ""},
         {{"page", "--rate", "2", "--html", "-o", "PAGE.HTML"}, 0, "", ""},
         {{"page", "--html", "--csv"}, 2, "", "toy page: --csv and --html: one form at a time; usage: toy page [--rate R] [--csv | --json]\n"},
         {{"page", "--json", "--html"}, 2, "", "toy page: --json and --html: one form at a time; usage: toy page [--rate R] [--csv | --json]\n"},

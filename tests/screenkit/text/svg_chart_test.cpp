@@ -47,7 +47,7 @@ TEST(SvgChart, StepsAreOneTwoOrFiveTimesAPowerOfTen) {
 TEST(SvgChart, AxesHoldZeroAndEveryValueOnRoundTicks) {
     const struct {
         double low, high;
-    } cases[] = {{0, 1}, {0, 894.49}, {-350, 1200}, {-0.5, -0.01}, {3e6, 7e6}, {0.0001, 0.0003}, {0, 0}};
+    } cases[] = {{0, 1}, {0, 894.49}, {-350, 1200}, {-0.5, -0.01}, {3e6, 7e6}, {0.0001, 0.0003}, {0, 0}, {-1, 1}};
     for (const auto& c : cases) {
         const screenkit::ChartAxis axis = screenkit::chartAxis(c.low, c.high);
         EXPECT_LE(axis.first, std::min(c.low, 0.0)) << c.low << " " << c.high;
@@ -59,6 +59,18 @@ TEST(SvgChart, AxesHoldZeroAndEveryValueOnRoundTicks) {
         EXPECT_LE(ticks, 10) << c.low << " " << c.high;
         EXPECT_NEAR(axis.first / axis.step, std::round(axis.first / axis.step), 1e-6);
     }
+}
+
+TEST(SvgChart, AHairPastATickAddsNoStep) {
+    // The last balance of a Canadian mortgage is a cent below 0.
+    const screenkit::ChartAxis balance = screenkit::chartAxis(-0.01, 99000);
+    EXPECT_EQ(balance.first, 0);
+    EXPECT_EQ(balance.last, 100000);
+    // Steps of 20,000: up to 100 past a tick is a hair.
+    EXPECT_EQ(screenkit::chartAxis(-99, 99000).first, 0);
+    EXPECT_EQ(screenkit::chartAxis(-150, 99000).first, -20000);
+    EXPECT_EQ(screenkit::chartAxis(0, 80050).last, 80000);
+    EXPECT_EQ(screenkit::chartAxis(0, 80150).last, 100000);
 }
 
 TEST(SvgChart, TickLabelsGroupThousandsAndKeepTheStepsPlaces) {
