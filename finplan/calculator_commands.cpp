@@ -43,11 +43,12 @@ void moneyFigures(TableWriter& csv, const std::array<double, 3>& figures) {
 // page shows, so that a term of millions of years is never held.
 template <typename Run, typename Row, typename Totals>
 std::string yearTablePage(const Run& start, const YearTableHeading& heading,
-                          const YearTableForms<Run, Row, Totals>& forms) {
+                          const YearTableForms<Run, Row, Totals>& forms, const std::vector<Input>& inputs) {
     std::size_t years = 0;
     for (Run count = start; forms.nextRow(count);) ++years;
-    YearTablePage page{printoutTitle(heading.figures), printoutFigures(heading.figures),
-                       printoutHeadings(heading.columns), forms.columns, {}, screenkit::rowStride(years), {}};
+    YearTablePage page{printoutTitle(heading.figures), givenFigures(inputs), printoutHeadings(heading.columns),
+                       forms.columns, {}, screenkit::rowStride(years), {}};
+    labelGivenFigures(page.given, printoutLabels(heading.figures));
     for (std::size_t c = 0; c < 3; ++c)
         if (page.headings[c].empty()) page.headings[c] = std::string(forms.columns[c]);
     Run run = start;
@@ -66,7 +67,7 @@ void writeYearTable(const CommandArguments& args, const OutputSink& write, const
         arithmeticFailure(error->fault, rowLabel("year", error->row));
     Run run = start;
     if (args.html) {
-        write(yearTablePage(start, heading, forms));
+        write(yearTablePage(start, heading, forms, inputs));
         return;
     }
     if (args.csv) {
@@ -153,7 +154,11 @@ std::string growthCommand(const CommandArguments& args) {
     if (growth.fault) arithmeticFailure(*growth.fault, "the result line");
     const std::vector<Input> given{
         {"cost", static_cast<float>(cost)}, {"value", static_cast<float>(value)}, {"years", years}};
-    if (args.html) return growthPageHtml({givenFigures(given), years, cost, growth.growthPercent, value});
+    if (args.html) {
+        std::vector<GivenFigure> figures = givenFigures(given);
+        labelGivenFigures(figures, {"Initial Cost", "Current/Future Value", "# of Years"});
+        return growthPageHtml({figures, years, cost, growth.growthPercent, value});
+    }
     if (!args.csv) return screenkit::commandLineText(compoundGrowthResult(cost, value, years, growth.growthPercent));
     TableWriter csv = tableWithInputs(args, {"row", "years", "cost", "growth_percent", "value"}, given);
     csv.text("result").figure(years, WholePlaces).figure(cost, MoneyPlaces);

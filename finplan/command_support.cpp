@@ -28,10 +28,11 @@ TableWriter tableWithInputs(const CommandArguments& args, std::vector<std::strin
     return csv;
 }
 
-std::vector<std::pair<std::string, std::string>> givenFigures(const std::vector<Input>& inputs) {
-    std::vector<std::pair<std::string, std::string>> given;
+std::vector<GivenFigure> givenFigures(const std::vector<Input>& inputs) {
+    std::vector<GivenFigure> given;
     for (const Input& input : inputs)
-        given.emplace_back(input.name, input.text.empty() ? screenkit::shortestFigure(input.figure) : input.text);
+        given.push_back({"", std::string(input.name),
+                         input.text.empty() ? screenkit::shortestFigure(input.figure) : std::string(input.text)});
     return given;
 }
 

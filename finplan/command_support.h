@@ -7,10 +7,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 #include "finplan/calc/arithmetic_error.h"
+#include "finplan/given_figures.h"
 #include "screenkit/cli/command_line.h"
 #include "screenkit/text/table_writer.h"
 
@@ -49,7 +49,7 @@ TableWriter tableWithInputs(const CommandArguments& args, std::vector<std::strin
                             const std::vector<Input>& inputs);
 
 // The figures a page says it was computed from: each input's name and its CSV text.
-std::vector<std::pair<std::string, std::string>> givenFigures(const std::vector<Input>& inputs);
+std::vector<GivenFigure> givenFigures(const std::vector<Input>& inputs);
 
 // The screens show "Error, there must be numbers entered in 1, 2, and 3" instead.
 void requireEntries(bool missing, const char* entries);

@@ -44,6 +44,11 @@ std::string schedulePage(const ScheduleRun& start, const std::vector<Input>& giv
     SchedulePage page;
     page.title = scheduleTitle(start.summary.kind);
     page.given = givenFigures(given);
+    // The screen's words for the figures above its table.
+    labelGivenFigures(page.given, start.summary.kind == ScheduleKind::Loan
+                                      ? std::vector<std::string>{"Loan Amount", "Interest Rate", "Term in Months"}
+                                      : std::vector<std::string>{"Mortgage Amount", "Interest Rate", "Term in Years",
+                                                                 "Compounding"});
     page.payment = start.summary.terms.payment;
     page.totalInterest = start.summary.terms.totalInterest;
     page.yearsPerRow = screenkit::rowStride(years);

@@ -21,7 +21,7 @@ std::string yearsCovered(std::size_t yearsPerRow) {
 
 std::string schedulePageHtml(const SchedulePage& page) {
     screenkit::HtmlPage html(page.title);
-    html.section("What it was computed from").figures(page.given);
+    html.table(givenFiguresTable(page.given));
     screenkit::HtmlTable payment{"The payment", {page.paymentHeading, "Total interest"}, {true, true}, {}};
     payment.rows.push_back({{{moneyText(page.payment), "payment", true},
                              {moneyText(page.totalInterest), "total_interest", true}},

@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "finplan/given_figures.h"
+
 namespace finplan {
 
 // The schedule's line after a year: the sums to date and the balance, as the CSV's row
@@ -24,7 +26,7 @@ struct ScheduleYearRow {
 
 struct SchedulePage {
     std::string title;                                        // UTF-8
-    std::vector<std::pair<std::string, std::string>> given;   // what it was computed from
+    std::vector<GivenFigure> given;   // what it was computed from
     double payment = 0;
     double totalInterest = 0;
     // The payment periods: their name in the tables and the CSV's column of the last one.

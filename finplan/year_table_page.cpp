@@ -25,18 +25,14 @@ std::string printoutTitle(const screenkit::Printout& figures) {
     return {};
 }
 
-std::vector<std::pair<std::string, std::string>> printoutFigures(const screenkit::Printout& figures) {
-    std::vector<std::pair<std::string, std::string>> labelled;
+std::vector<std::string> printoutLabels(const screenkit::Printout& figures) {
+    std::vector<std::string> labels;
     for (const screenkit::PrintoutLine& line : figures) {
         const std::string_view text = line.text;
         const auto leader = text.find(" ..");
-        if (leader == std::string_view::npos) continue;
-        const auto figure = text.find_first_not_of('.', leader + 1);
-        if (figure == std::string_view::npos) continue;
-        labelled.emplace_back(screenkit::cp437ToUtf8(trimmed(text.substr(0, leader))),
-                              screenkit::cp437ToUtf8(trimmed(text.substr(figure))));
+        if (leader != std::string_view::npos) labels.push_back(screenkit::cp437ToUtf8(trimmed(text.substr(0, leader))));
     }
-    return labelled;
+    return labels;
 }
 
 std::array<std::string, 3> printoutHeadings(const screenkit::Printout& columns) {
@@ -58,7 +54,7 @@ std::array<std::string, 3> printoutHeadings(const screenkit::Printout& columns) 
 
 std::string yearTablePageHtml(const YearTablePage& page) {
     screenkit::HtmlPage html(page.title);
-    html.section("What it was computed from").figures(page.given);
+    html.table(givenFiguresTable(page.given));
     const bool single = page.yearsPerRow == 1;
     const std::string every = single ? "" : ", every " + std::to_string(page.yearsPerRow) + "th year and the last";
     screenkit::HtmlTable table{"The table by year" + every,
@@ -87,7 +83,7 @@ std::string yearTablePageHtml(const YearTablePage& page) {
 
 std::string growthPageHtml(const GrowthPage& page) {
     screenkit::HtmlPage html("Annual compound growth");
-    html.section("What it was computed from").figures(page.given);
+    html.table(givenFiguresTable(page.given));
     const std::string years = screenkit::tableFigureText(page.years, 0);
     screenkit::HtmlTable table{"The compound growth rate",
                                {"Years", "Cost", "Compounded annual rate", "Value"},

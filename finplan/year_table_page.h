@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "finplan/given_figures.h"
+
 #include "screenkit/screens/printout.h"
 
 namespace finplan {
@@ -21,7 +23,7 @@ struct YearPageRow {
 
 struct YearTablePage {
     std::string title;                                       // UTF-8
-    std::vector<std::pair<std::string, std::string>> given;  // what it was computed from
+    std::vector<GivenFigure> given;  // what it was computed from
     std::array<std::string, 3> headings;                     // as the screen heads the columns
     std::array<std::string_view, 3> columns;                 // the CSV's names of the same
     // Every `yearsPerRow`-th year and the last, in order, then the totals of every year.
@@ -32,14 +34,14 @@ struct YearTablePage {
 
 std::string yearTablePageHtml(const YearTablePage& page);
 
-// The title, the labelled figures ("Term in Years ..... 5") and the column headings of a
-// yearly table's printout heading, as UTF-8.
+// The title, the labels of the figures ("Term in Years ..... 5") and the column headings
+// of a yearly table's printout heading, as UTF-8.
 std::string printoutTitle(const screenkit::Printout& figures);
-std::vector<std::pair<std::string, std::string>> printoutFigures(const screenkit::Printout& figures);
+std::vector<std::string> printoutLabels(const screenkit::Printout& figures);
 std::array<std::string, 3> printoutHeadings(const screenkit::Printout& columns);
 
 struct GrowthPage {
-    std::vector<std::pair<std::string, std::string>> given;
+    std::vector<GivenFigure> given;
     double years = 0;
     double cost = 0;
     double growthPercent = 0;

@@ -96,7 +96,8 @@ def screenshot(chromium, page, width, height, folder):
 
 
 def main():
-    fundbook, finplan, samples, chromium = sys.argv[1:5]
+    fundbook, finplan, samples = (os.path.abspath(path) for path in sys.argv[1:4])
+    chromium = sys.argv[4]
     keep = os.environ.get("NESTEGG_SCREENSHOTS")
     faults = []
     with tempfile.TemporaryDirectory() as folder:

@@ -140,7 +140,7 @@ def check_page(page, faults):
 
 
 def main():
-    fundbook, finplan, samples = sys.argv[1:4]
+    fundbook, finplan, samples = (os.path.abspath(path) for path in sys.argv[1:4])
     faults = []
     with tempfile.TemporaryDirectory() as folder:
         pages = make_pages(fundbook, finplan, samples, folder)
@@ -150,13 +150,18 @@ def main():
         for name, size in sizes.items():
             if size > LARGEST_PAGE:
                 faults.append("%s: %d bytes, more than %d" % (name, size, LARGEST_PAGE))
-        checks = {
-            "report_one_fund_one_record": "One point only",
-            "loan_one_month": "One point only",
-            "networth_assets_only": "Liabilities",
-            "loan_million_months": "every 1000th year",
-        }
-        for name, wanted in checks.items():
+        # The edge cases say what they are; the pages name figures and columns as the screens do.
+        checks = [
+            ("report_one_fund_one_record", "One point only"),
+            ("loan_one_month", "One point only"),
+            ("networth_assets_only", "<td>Total Liabilities</td><td data-column=\"value\" class=\"figure\">$0.00"),
+            ("loan_million_months", "every 1000th year"),
+            ("savings", "<td>Starting Amount Invested or Lump Sum</td><td data-column=\"input\">start</td>"),
+            ("savings", "<th scope=\"col\" class=\"figure\">Annual Investment</th>"),
+            ("retirement", "<th scope=\"col\" class=\"figure\">Annual Income</th>"),
+            ("mortgage", "<td>Compounding</td><td data-column=\"input\">compounding</td><td data-column=\"input_value\" class=\"figure\">canadian"),
+        ]
+        for name, wanted in checks:
             if wanted not in next(p for p in pages if p.name == name).text():
                 faults.append("%s: does not say \"%s\"" % (name, wanted))
         print("pages: " + ", ".join("%s %d bytes" % item for item in sizes.items()))
