@@ -25,7 +25,9 @@ std::string netWorthPageHtml(const NetWorthStatement& statement, const std::stri
             chart.series[1 - series].values.push_back(0);
         }
         table.rows.push_back(
-            {{{std::string(name)}, {"Total " + std::string(name), ""}, {screenkit::moneyText(part.total), "value", true}},
+            {{{std::string(name)},
+              {"Total " + std::string(name), ""},
+              {screenkit::moneyText(part.total), "value", true}},
              "total",
              true});
     };

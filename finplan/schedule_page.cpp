@@ -7,11 +7,7 @@ namespace finplan {
 
 namespace {
 
-using screenkit::HtmlCell;
-using screenkit::HtmlRow;
 using screenkit::moneyText;
-
-constexpr int MoneyPlaces = 2;
 
 std::string yearsCovered(std::size_t yearsPerRow) {
     return yearsPerRow == 1 ? "each year" : "each " + std::to_string(yearsPerRow) + " years up to the year shown";

@@ -44,7 +44,8 @@ std::array<std::string, 3> printoutHeadings(const screenkit::Printout& columns) 
         std::size_t at = text.find_first_not_of(' ');
         while (at != std::string::npos) {
             std::size_t end = text.find("  ", at);
-            words.push_back(screenkit::cp437ToUtf8(trimmed(text.substr(at, end == std::string::npos ? end : end - at))));
+            const std::string word = text.substr(at, end == std::string::npos ? end : end - at);
+            words.push_back(screenkit::cp437ToUtf8(trimmed(word)));
             at = end == std::string::npos ? end : text.find_first_not_of(' ', end);
         }
         if (words.size() == 4) return {words[1], words[2], words[3]};

@@ -16,7 +16,6 @@ using commands::MoneyPlaces;
 using commands::PercentPlaces;
 using commands::SharePlaces;
 using screenkit::HtmlCell;
-using screenkit::HtmlRow;
 using screenkit::moneyText;
 using screenkit::percentText;
 using screenkit::tableFigureText;

@@ -51,7 +51,10 @@ ValueByMonth valueByMonth(const Portfolio& portfolio, std::optional<CalendarDate
     if (until) last = *until;
 
     const int funds = portfolio.funds();
-    for (int year = first->year, month = first->month; year < last->year || (year == last->year && month <= last->month);
+    const auto upToLast = [&last](int year, int month) {
+        return year < last->year || (year == last->year && month <= last->month);
+    };
+    for (int year = first->year, month = first->month; upToLast(year, month);
          month == 12 ? (++year, month = 1) : ++month) {
         const CalendarDate end = monthEnd(year, month);
         const Portfolio part = recordsUpTo(portfolio, end);

@@ -127,16 +127,17 @@ void drawBars(std::string& svg, const Chart& chart, const Plot& plot) {
 void drawLines(std::string& svg, const Chart& chart, const Plot& plot) {
     for (std::size_t s = 0; s < chart.series.size(); ++s) {
         const char* colour = Colours[s % Colours.size()];
+        const auto y = [&](std::size_t p) { return number(plot.y(valueAt(chart, chart.series[s], p))); };
         std::string path;
         for (std::size_t p = 0; p < chart.points.size(); ++p)
-            path += (p == 0 ? "M" : " L") + number(plot.x(p)) + " " + number(plot.y(valueAt(chart, chart.series[s], p)));
+            path += (p == 0 ? "M" : " L") + number(plot.x(p)) + " " + y(p);
         if (chart.points.size() > 1)
             svg += "<path d=\"" + path + "\" fill=\"none\" stroke=\"" + colour + "\" stroke-width=\"2.5\"/>\n";
         // A lone point has no line through it: a dot shows where it is.
         if (chart.points.size() <= 12)
             for (std::size_t p = 0; p < chart.points.size(); ++p)
-                svg += "<circle cx=\"" + number(plot.x(p)) + "\" cy=\"" + number(plot.y(valueAt(chart, chart.series[s], p))) +
-                       "\" r=\"4\" fill=\"" + colour + "\"/>\n";
+                svg += "<circle cx=\"" + number(plot.x(p)) + "\" cy=\"" + y(p) + "\" r=\"4\" fill=\"" + colour +
+                       "\"/>\n";
     }
 }
 
@@ -223,7 +224,8 @@ std::size_t labelStride(std::size_t count, std::size_t widest, double width, boo
 
 std::size_t rowStride(std::size_t rows, std::size_t most) {
     std::size_t stride = 1;
-    while ((rows + stride - 1) / stride > most) stride = static_cast<std::size_t>(roundStep(static_cast<double>(stride) + 1));
+    while ((rows + stride - 1) / stride > most)
+        stride = static_cast<std::size_t>(roundStep(static_cast<double>(stride) + 1));
     return stride;
 }
 
@@ -246,7 +248,8 @@ std::string svgChart(const Chart& chart) {
 
     std::vector<double> ticks;
     const double step = plot.axis.step;
-    for (double k = std::round(plot.axis.first / step); k * step <= plot.axis.last + step / 2; k += 1) ticks.push_back(k * step);
+    for (double k = std::round(plot.axis.first / step); k * step <= plot.axis.last + step / 2; k += 1)
+        ticks.push_back(k * step);
     std::size_t widestTick = 0;
     for (double tick : ticks) widestTick = std::max(widestTick, characters(tickLabel(tick, step, chart.valuePrefix)));
     plot.left = 12 + CharWidth * static_cast<double>(widestTick);
@@ -257,7 +260,8 @@ std::string svgChart(const Chart& chart) {
                       "\">\n";
     svg += "<title>" + markupText(chart.title) + "</title>\n";
     svg += "<desc>" + markupText(chart.description + (note.empty() ? "" : " " + note)) + "</desc>\n";
-    svg += "<rect x=\"0\" y=\"0\" width=\"" + number(Width) + "\" height=\"" + number(Height) + "\" fill=\"#ffffff\"/>\n";
+    svg += "<rect x=\"0\" y=\"0\" width=\"" + number(Width) + "\" height=\"" + number(Height) +
+           "\" fill=\"#ffffff\"/>\n";
 
     for (double tick : ticks) {
         const double y = plot.y(tick);
@@ -278,8 +282,10 @@ std::string svgChart(const Chart& chart) {
     const double across = plot.right - plot.left;
     if (chart.categories) {
         const auto fits = static_cast<std::size_t>(std::max(plot.slot() - LabelGap, CharWidth) / CharWidth);
-        for (std::size_t p = 0; p < chart.points.size(); ++p)
-            text(svg, plot.x(p), plot.bottom + 18, "middle", shortened(chart.points[p], std::max<std::size_t>(fits, 2)));
+        for (std::size_t p = 0; p < chart.points.size(); ++p) {
+            const std::string label = shortened(chart.points[p], std::max<std::size_t>(fits, 2));
+            text(svg, plot.x(p), plot.bottom + 18, "middle", label);
+        }
     } else {
         std::size_t widestPoint = 0;
         for (const std::string& label : chart.points) widestPoint = std::max(widestPoint, characters(label));
