@@ -12,6 +12,8 @@
 #include "finplan/retirement_income.h"
 #include "finplan/savings_growth.h"
 #include "finplan/year_table.h"
+#include "finplan/year_table_page.h"
+#include "screenkit/text/svg_chart.h"
 #include "screenkit/screens/printout.h"
 
 namespace finplan::commands {
@@ -37,6 +39,26 @@ void moneyFigures(TableWriter& csv, const std::array<double, 3>& figures) {
     csv.endRow();
 }
 
+// The page of a yearly table: a first run counts the years, a second keeps those the
+// page shows, so that a term of millions of years is never held.
+template <typename Run, typename Row, typename Totals>
+std::string yearTablePage(const Run& start, const YearTableHeading& heading,
+                          const YearTableForms<Run, Row, Totals>& forms, const std::vector<Input>& inputs) {
+    std::size_t years = 0;
+    for (Run count = start; forms.nextRow(count);) ++years;
+    YearTablePage page{printoutTitle(heading.figures), givenFigures(inputs), printoutHeadings(heading.columns),
+                       forms.columns, {}, screenkit::rowStride(years), {}};
+    labelGivenFigures(page.given, printoutLabels(heading.figures));
+    for (std::size_t c = 0; c < 3; ++c)
+        if (page.headings[c].empty()) page.headings[c] = std::string(forms.columns[c]);
+    Run run = start;
+    for (std::size_t k = 1; const auto row = forms.nextRow(run); ++k)
+        if (screenkit::rowShown(k, years, page.yearsPerRow))
+            page.rows.push_back({static_cast<long>(row->year), forms.rowFigures(*row)});
+    page.totals = forms.totalFigures(run.totals);
+    return yearTablePageHtml(page);
+}
+
 template <typename Run, typename Row, typename Totals>
 void writeYearTable(const CommandArguments& args, const OutputSink& write, const Run& start,
                     const YearTableHeading& heading, const YearTableForms<Run, Row, Totals>& forms,
@@ -44,6 +66,10 @@ void writeYearTable(const CommandArguments& args, const OutputSink& write, const
     if (const auto error = errorOfRun(start, forms.nextRow))
         arithmeticFailure(error->fault, rowLabel("year", error->row));
     Run run = start;
+    if (args.html) {
+        write(yearTablePage(start, heading, forms, inputs));
+        return;
+    }
     if (args.csv) {
         TableWriter csv =
             tableWithInputs(args, {"row", "year", forms.columns[0], forms.columns[1], forms.columns[2]}, inputs);
@@ -126,10 +152,15 @@ std::string growthCommand(const CommandArguments& args) {
     const CompoundGrowth growth = computeCompoundGrowth(cost, value, years);
     requireEntries(growth.missingEntry, "--cost, --value and --years");
     if (growth.fault) arithmeticFailure(*growth.fault, "the result line");
+    const std::vector<Input> given{
+        {"cost", static_cast<float>(cost)}, {"value", static_cast<float>(value)}, {"years", years}};
+    if (args.html) {
+        std::vector<GivenFigure> figures = givenFigures(given);
+        labelGivenFigures(figures, {"Initial Cost", "Current/Future Value", "# of Years"});
+        return growthPageHtml({figures, years, cost, growth.growthPercent, value});
+    }
     if (!args.csv) return screenkit::commandLineText(compoundGrowthResult(cost, value, years, growth.growthPercent));
-    TableWriter csv = tableWithInputs(
-        args, {"row", "years", "cost", "growth_percent", "value"},
-        {{"cost", static_cast<float>(cost)}, {"value", static_cast<float>(value)}, {"years", years}});
+    TableWriter csv = tableWithInputs(args, {"row", "years", "cost", "growth_percent", "value"}, given);
     csv.text("result").figure(years, WholePlaces).figure(cost, MoneyPlaces);
     csv.figure(growth.growthPercent, GrowthPlaces).figure(value, MoneyPlaces).endRow();
     return csv.finish();

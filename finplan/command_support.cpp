@@ -1,6 +1,7 @@
 #include "finplan/command_support.h"
 
 #include "finplan/dialect.h"
+#include "screenkit/text/number_text.h"
 
 namespace finplan::commands {
 
@@ -25,6 +26,14 @@ TableWriter tableWithInputs(const CommandArguments& args, std::vector<std::strin
         csv.endRow();
     }
     return csv;
+}
+
+std::vector<GivenFigure> givenFigures(const std::vector<Input>& inputs) {
+    std::vector<GivenFigure> given;
+    for (const Input& input : inputs)
+        given.push_back({"", std::string(input.name),
+                         input.text.empty() ? screenkit::shortestFigure(input.figure) : std::string(input.text)});
+    return given;
 }
 
 void requireEntries(bool missing, const char* entries) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "finplan/calc/arithmetic_error.h"
+#include "finplan/given_figures.h"
 #include "screenkit/cli/command_line.h"
 #include "screenkit/text/table_writer.h"
 
@@ -46,6 +47,9 @@ struct Input {
 // "input" for every figure it was computed from, so that the table says what it shows.
 TableWriter tableWithInputs(const CommandArguments& args, std::vector<std::string_view> columns,
                             const std::vector<Input>& inputs);
+
+// The figures a page says it was computed from: each input's name and its CSV text.
+std::vector<GivenFigure> givenFigures(const std::vector<Input>& inputs);
 
 // The screens show "Error, there must be numbers entered in 1, 2, and 3" instead.
 void requireEntries(bool missing, const char* entries);

@@ -149,6 +149,9 @@ screenkit::CommandLineProgram finplanCommandLine() {
          "FILE.BAL \"-\" reads the file from standard input."},
         commands::netWorthCommand,
     });
+    // Each of these also gives its report as an HTML page with its charts.
+    for (screenkit::CommandSpec& command : program.commands)
+        if (command.name != "compare-mortgages") command.html = true;
     return program;
 }
 

@@ -8,6 +8,7 @@
 #include "finplan/calc/net_worth_file.h"
 #include "finplan/calc/net_worth_statement.h"
 #include "finplan/command_support.h"
+#include "finplan/net_worth_page.h"
 #include "finplan/net_worth_statement.h"
 #include "screenkit/files/data_files.h"
 #include "screenkit/files/disk_file.h"
@@ -82,6 +83,7 @@ std::string netWorthCommand(const CommandArguments& args) {
         throw CommandFailure(file + ": arithmetic error (" + screenkit::faultName(statement.error->fault) + ") at " +
                              statementErrorPlace(sheet, *statement.error));
     }
+    if (args.html) return netWorthPageHtml(statement, args.operands[0] == "-" ? "standard input" : file);
     if (args.csv) return statementCsv(args, statement);
     return screenkit::commandLineText(netWorthPrintout(statement));
 }

@@ -9,6 +9,8 @@
 #include "finplan/command_support.h"
 #include "finplan/mortgage_comparisons.h"
 #include "finplan/mortgage_schedule.h"
+#include "finplan/schedule_page.h"
+#include "screenkit/text/svg_chart.h"
 #include "screenkit/screens/printout.h"
 
 namespace finplan::commands {
@@ -24,6 +26,41 @@ const char* lineKindName(ScheduleLineKind kind) {
     return "month";
 }
 
+const char* scheduleTitle(ScheduleKind kind) {
+    switch (kind) {
+        case ScheduleKind::CanadianMortgage: return "Canadian mortgage: payment and schedule";
+        case ScheduleKind::AmericanMortgage: return "American mortgage: payment and schedule";
+        case ScheduleKind::Loan: break;
+    }
+    return "Regular monthly payments on a loan";
+}
+
+// The page by year: a first run counts the years, a second keeps those the page shows,
+// so that a schedule of millions of months is never held.
+std::string schedulePage(const ScheduleRun& start, const std::vector<Input>& given) {
+    std::size_t years = 0;
+    for (ScheduleRun count = start; const auto line = nextScheduleLine(count);)
+        if (line->kind != ScheduleLineKind::Month) ++years;
+    SchedulePage page;
+    page.title = scheduleTitle(start.summary.kind);
+    page.given = givenFigures(given);
+    // The screen's words for the figures above its table.
+    labelGivenFigures(page.given, start.summary.kind == ScheduleKind::Loan
+                                      ? std::vector<std::string>{"Loan Amount", "Interest Rate", "Term in Months"}
+                                      : std::vector<std::string>{"Mortgage Amount", "Interest Rate", "Term in Years",
+                                                                 "Compounding"});
+    page.payment = start.summary.terms.payment;
+    page.totalInterest = start.summary.terms.totalInterest;
+    page.yearsPerRow = screenkit::rowStride(years);
+    std::size_t year = 0;
+    for (ScheduleRun run = start; const auto line = nextScheduleLine(run);) {
+        if (line->kind == ScheduleLineKind::Month || !screenkit::rowShown(++year, years, page.yearsPerRow)) continue;
+        page.years.push_back({static_cast<long>(year), line->month, line->interest, line->principal, line->balance,
+                              line->kind == ScheduleLineKind::ClosingTotal});
+    }
+    return schedulePageHtml(page);
+}
+
 void writeSchedule(const CommandArguments& args, const OutputSink& write, ScheduleKind kind,
                    const ScheduleInputs& inputs, const char* entries, const std::vector<Input>& given) {
     const ScheduleRun start = startSchedule(kind, inputs);
@@ -33,6 +70,10 @@ void writeSchedule(const CommandArguments& args, const OutputSink& write, Schedu
                           error->row == 0 ? "the payment, before month 1" : rowLabel("month", error->row));
     }
     ScheduleRun run = start;
+    if (args.html) {
+        write(schedulePage(start, given));
+        return;
+    }
     if (args.csv) {
         TableWriter csv = tableWithInputs(
             args, {"row", "month", "interest", "principal", "balance", "payment", "total_interest"}, given);

@@ -16,6 +16,7 @@
 #include "fundbook/calc/arithmetic.h"
 #include "fundbook/calc/calendar_date.h"
 #include "fundbook/calc/price_history.h"
+#include "fundbook/calc/current_value.h"
 #include "fundbook/calc/portfolio.h"
 #include "screenkit/cli/command_line.h"
 #include "screenkit/text/table_writer.h"
@@ -87,11 +88,24 @@ TextReading readText(std::string_view utf8, TextRules rules);
 // "1 fund", "2 funds".
 std::string counted(int count, std::string_view one, std::string_view many);
 
+// The prices file's price of every fund of the portfolio, found by number or name as
+// --fund finds a fund. The first row is a header when it names no fund of the
+// portfolio; any other row's price must be a figure the price entry takes.
+// `funds` are the funds whose prices are wanted, in order.
+std::vector<float> readPrices(const CommandArguments& args, const Portfolio& portfolio, const std::string& file,
+                              const std::vector<int>& funds);
+// The value report's rows "fund" and "total", in a table with its columns.
+void writeValueRows(TableWriter& csv, const calc::CurrentValueReport& report);
+// Where the value report stopped.
+std::string valueError(const Portfolio& portfolio, const calc::ValueError& e);
+
 // The commands, by file. Each takes the parsed arguments and gives the output.
 // report_commands.cpp
 std::string transactionsCommand(const CommandArguments& args);
 std::string valueCommand(const CommandArguments& args);
 std::string fundsCommand(const CommandArguments& args);
+// portfolio_report_commands.cpp
+std::string reportCommand(const CommandArguments& args);
 // data_in_commands.cpp
 std::string addCommand(const CommandArguments& args);
 std::string addFundCommand(const CommandArguments& args);

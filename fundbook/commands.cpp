@@ -40,6 +40,22 @@ screenkit::CommandLineProgram fundbookCommandLine() {
         commands::valueCommand,
     });
     program.commands.push_back({
+        "report",
+        {"FILE.FLD"},
+        {{"prices", "PRICES.CSV", "a CSV file of fund and price per share (\"-\": standard input)", true},
+         {"date", "D", "the report on day D (\"YY MM DD\" or YYYY-MM-DD): records after it left out"}},
+        CsvOutput::Optional,
+        "The value report and the value by month, or an HTML page with charts.",
+        {"The value command's report of every fund, at the prices of PRICES.CSV (read as",
+         "value reads them), then the portfolio's book cost and value at the end of each",
+         "month from its first record's month, every fund at the price of its latest",
+         "record by then. --csv gives the rows of value and a row \"month\" per month",
+         "(book_cost, value, month as YYYY-MM). --html gives one self-contained page: the",
+         "table, a bar chart of value against book cost and a line chart by month."},
+        commands::reportCommand,
+    });
+    program.commands.back().html = true;
+    program.commands.push_back({
         "funds",
         {"FILE.FLD"},
         {},

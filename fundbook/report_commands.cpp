@@ -139,7 +139,16 @@ std::vector<float> readPrices(const CommandArguments& args, const Portfolio& por
     return prices;
 }
 
-namespace {
+void writeValueRows(TableWriter& csv, const calc::CurrentValueReport& report) {
+    for (const calc::FundValueRow& row : report.rows) {
+        csv.text("fund").text(row.name).figure(row.shares, SharePlaces).figure(row.bookCost, MoneyPlaces);
+        csv.figure(row.price, MoneyPlaces).figure(row.value, MoneyPlaces).figure(row.gain, MoneyPlaces);
+        csv.figure(row.gainPercent, PercentPlaces).endRow();
+    }
+    const calc::PortfolioValueTotals& t = report.total;
+    csv.text("total").blank().figure(t.shares, SharePlaces).figure(t.bookCost, MoneyPlaces).column("value");
+    csv.figure(t.value, MoneyPlaces).figure(t.gain, MoneyPlaces).figure(t.gainPercent, PercentPlaces).endRow();
+}
 
 // Where the report stopped.
 std::string valueError(const Portfolio& portfolio, const calc::ValueError& e) {
@@ -156,6 +165,8 @@ std::string valueError(const Portfolio& portfolio, const calc::ValueError& e) {
     return "the totals row (the portfolio's percent)";
 }
 
+namespace {
+
 // With prices from the history, a last column gives the date of each fund's price.
 std::string valueCsv(const CommandArguments& args, const calc::CurrentValueReport& report,
                      const std::vector<DatedPrice>* dated) {
@@ -163,12 +174,16 @@ std::string valueCsv(const CommandArguments& args, const calc::CurrentValueRepor
                                           {"row", "fund", "shares", "book_cost", "price", "value", "gain",
                                            "gain_percent", "price_date"}}
                             : valueCsvHeader(args);
+    if (!dated) {
+        writeValueRows(csv, report);
+        return csv.finish();
+    }
     for (std::size_t i = 0; i < report.rows.size(); ++i) {
         const calc::FundValueRow& row = report.rows[i];
         csv.text("fund").text(row.name).figure(row.shares, SharePlaces).figure(row.bookCost, MoneyPlaces);
         csv.figure(row.price, MoneyPlaces).figure(row.value, MoneyPlaces).figure(row.gain, MoneyPlaces);
         csv.figure(row.gainPercent, PercentPlaces);
-        if (dated && (*dated)[i].date) csv.text(isoDateText(*(*dated)[i].date));
+        if ((*dated)[i].date) csv.text(isoDateText(*(*dated)[i].date));
         csv.endRow();
     }
     const calc::PortfolioValueTotals& t = report.total;

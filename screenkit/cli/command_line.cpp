@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <iostream>
 
+#include "screenkit/files/data_files.h"
 #include "screenkit/text/entry_text.h"
 #include "screenkit/text/number_text.h"
 
@@ -13,6 +14,10 @@ namespace {
 
 constexpr const char* CsvHelp = "CSV (RFC 4180) with a header row instead of the printout";
 constexpr const char* JsonHelp = "JSON: the CSV's rows as an array of objects";
+constexpr const char* HtmlHelp = "one self-contained HTML page: the tables and their charts";
+constexpr const char* OutputHelp = "with --html: write the page to FILE instead of standard output";
+// A page is a few hundred kilobytes at most; this is only a bound on what is held.
+constexpr std::size_t LargestPage = std::size_t{1} << 30;
 constexpr std::size_t HelpWidth = 80;
 
 // Words put on lines of at most 80 columns: the first starts with `first`, the others
@@ -93,6 +98,10 @@ std::string commandHelp(const CommandLineProgram& program, const CommandSpec& co
     for (const OptionSpec& option : command.options) rows.emplace_back(optionForm(option), option.help);
     if (command.csv == CsvOutput::Optional) rows.emplace_back("--csv", CsvHelp);
     if (command.csv != CsvOutput::None) rows.emplace_back("--json", JsonHelp);
+    if (command.html) {
+        rows.emplace_back("--html", HtmlHelp);
+        rows.emplace_back("-o FILE", OutputHelp);
+    }
     rows.emplace_back("-h, --help", "show this help");
     rows.emplace_back("--version", "show the program's version");
     std::size_t width = 0;
@@ -154,6 +163,18 @@ CommandArguments parseArguments(const CommandSpec& command, const std::vector<st
             parsed.operands.push_back(word);
             continue;
         }
+        if (command.html && (word == "-o" || word == "--output" || word.starts_with("--output="))) {
+            if (!parsed.output.empty()) throw UsageError("-o given twice");
+            if (word.starts_with("--output=")) parsed.output = word.substr(9);
+            else if (i + 1 == words.size()) throw UsageError(word + " needs a value (FILE)");
+            else parsed.output = words[++i];
+            if (parsed.output.empty()) throw UsageError(word + " needs a value (FILE)");
+            continue;
+        }
+        if (command.html && word == "--html") {
+            parsed.html = true;
+            continue;
+        }
         if (word == "--") {
             optionsEnded = true;
             continue;
@@ -189,6 +210,9 @@ CommandArguments parseArguments(const CommandSpec& command, const std::vector<st
         if (option.required && !parsed.has(option.name)) throw UsageError(optionForm(option) + " missing");
     if (parsed.json && parsed.csv && command.csv == CsvOutput::Optional)
         throw UsageError("--csv and --json: one form at a time");
+    if (parsed.html && (parsed.json || parsed.csv))
+        throw UsageError(std::string(parsed.json ? "--json" : "--csv") + " and --html: one form at a time");
+    if (!parsed.output.empty() && !parsed.html) throw UsageError("-o FILE takes the --html page: give --html");
     if (parsed.json) parsed.csv = true;
     return parsed;
 }
@@ -207,8 +231,19 @@ int runCommand(const CommandLineProgram& program, const CommandSpec& command, co
         CommandArguments arguments = parseArguments(command, words);
         arguments.input = &input;
         arguments.note = [&](const std::string& line) { err += program.name + ": " + escapedControls(line) + "\n"; };
-        if (command.stream) command.stream(arguments, write);
-        else write(command.run(arguments));
+        if (arguments.output.empty() || arguments.output == "-") {
+            if (command.stream) command.stream(arguments, write);
+            else write(command.run(arguments));
+            return ExitSuccess;
+        }
+        std::string page;
+        const OutputSink gather = [&page](std::string_view piece) {
+            if (page.size() + piece.size() > LargestPage) throw CommandFailure("the page is larger than it can be");
+            page += piece;
+        };
+        if (command.stream) command.stream(arguments, gather);
+        else gather(command.run(arguments));
+        if (!replaceFile(arguments.output, page)) throw CommandFailure(arguments.output + ": cannot be written");
         return ExitSuccess;
     } catch (const UsageError& error) {
         err = program.name + " " + command.name + ": " + error.what() + "; usage: " + commandUsage(program, command) +

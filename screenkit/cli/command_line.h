@@ -31,6 +31,11 @@
 // 1). Text output is a report's printout (screenkit/printout.h, commandLineText), CSV
 // output a TableWriter's bytes (screenkit/text/table_writer.h).
 //
+// A command with `html` also takes --html (instead of --csv and --json), which asks it
+// for one HTML page, and with it -o FILE (--output FILE), which puts the output in FILE,
+// replaced whole as a save replaces a file, instead of on standard output ("-o -" is
+// standard output).
+//
 // Output too long to hold (a table of millions of rows) is written as it is made: such
 // a command gives `stream` instead of `run`, which finds every failure first and only
 // then writes its output piece by piece (CommandLineTextStream, TableWriter::take).
@@ -88,6 +93,8 @@ struct CommandArguments {
     std::map<std::string, std::vector<std::string>, std::less<>> repeats;  // every value of a repeatable option
     bool csv = false;   // a table is wanted: CSV, or JSON when `json`
     bool json = false;  // --json
+    bool html = false;  // --html: one HTML page instead of the printout
+    std::string output;  // -o FILE: where the page goes instead of standard output
     std::istream* input = nullptr;  // standard input, for a file named "-"
     // Takes a line for standard error from a command that goes on (what it changed
     // on its own, say); the lines are written after the output, "program: line".
@@ -118,6 +125,8 @@ struct CommandSpec {
     // Instead of run: writes the output through the sink as it goes. It throws before
     // its first write or not at all, so that a failed command leaves no output either.
     std::function<void(const CommandArguments&, const OutputSink&)> stream = {};
+    // Takes --html, and -o FILE with it, for a page of the same report with its charts.
+    bool html = false;
 };
 
 struct CommandLineProgram {

@@ -71,11 +71,15 @@ TableWriter& TableWriter::text(std::string_view cp437Text) {
     return *this;
 }
 
-TableWriter& TableWriter::figure(double value, int decimals) {
+std::string tableFigureText(double value, int decimals) {
     std::string decimal = plainDecimal(value, decimals);
     // A value that rounds to zero from below has no sign: -0.004 is "0.00".
     if (decimal.starts_with('-') && decimal.find_first_not_of("0.", 1) == std::string::npos) decimal.erase(0, 1);
-    field(decimal, Kind::Figure);
+    return decimal;
+}
+
+TableWriter& TableWriter::figure(double value, int decimals) {
+    field(tableFigureText(value, decimals), Kind::Figure);
     return *this;
 }
 

@@ -24,6 +24,10 @@ namespace screenkit {
 
 enum class TableForm { Csv, Json };
 
+// A figure's text in a table: plainDecimal of `decimals` places, without the sign of a
+// value that rounds to zero.
+std::string tableFigureText(double value, int decimals);
+
 class TableWriter {
 public:
     // Writes the header row (CSV) or opens the array (JSON).

@@ -208,7 +208,7 @@ TEST_F(ProgramCommands, StatusesAndMessagesOfTheBuiltPrograms) {
         {{"finplan", "--help"}, 0, "Usage: finplan [--help | --version]\n", ""},
         {{"fundbook", "bogus"}, 2, "",
          "fundbook: unknown command \"bogus\"; usage: fundbook [--help | --version | COMMAND ...], COMMAND one of "
-         "transactions, value, funds, export, import, add, add-fund, sort, returns, gains, price, prices, archive\n"},
+         "transactions, value, report, funds, export, import, add, add-fund, sort, returns, gains, price, prices, archive\n"},
         {{"finplan", "--csv"}, 2, "",
          "finplan: unknown argument \"--csv\"; usage: finplan [--help | --version | COMMAND ...], COMMAND one of "
          "savings, growth, capital, retirement, loan, mortgage, compare-mortgages, networth\n"},

@@ -8,6 +8,7 @@
 #include "finplan/commands.h"
 #include "fundbook/commands.h"
 #include "support/command_run.h"
+#include "support/temp_folder.h"
 
 using screenkit::CommandArguments;
 using screenkit::CommandLineProgram;
@@ -21,7 +22,7 @@ std::string echo(const CommandArguments& args) {
     for (const std::string& operand : args.operands) line += operand + "|";
     for (const auto& [name, value] : args.values) line += name + "=" + value + "|";
     for (const std::string& name : args.switches) line += name + "|";
-    return line + (args.json ? "json" : args.csv ? "csv" : "text") + "\n";
+    return line + (args.json ? "json" : args.csv ? "csv" : args.html ? "html" : "text") + "\n";
 }
 
 CommandLineProgram toy() {
@@ -200,4 +201,46 @@ TEST(CommandLine, ControlBytesInAMessageAreShownEscaped) {
         EXPECT_TRUE(run.err.starts_with(c.err)) << run.err;
         EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
     }
+}
+
+class CommandLinePage : public testing_support::InTempFolder {
+protected:
+    static Outcome run(const std::vector<std::string>& args) {
+        CommandLineProgram program = toy();
+        program.commands.push_back({"page", {}, {{"rate", "R", "a rate"}}, CsvOutput::Optional, "Pages.", {}, echo});
+        program.commands.back().html = true;
+        Outcome r{};
+        r.status = screenkit::runCommandLine(program, args, r.out, r.err);
+        return r;
+    }
+};
+
+TEST_F(CommandLinePage, HtmlIsAFormOfItsOwnAndMinusOPutsItInAFileWhole) {
+    const struct {
+        std::vector<std::string> args;
+        int status;
+        std::string out;
+        std::string err;
+    } cases[] = {
+        {{"page", "--html"}, 0, "html\n", ""},
+        {{"page", "--html", "-o", "-"}, 0, "html\n", ""},
+        {{"page", "--rate", "2", "--html", "-o", "PAGE.HTML"}, 0, "", ""},
+        {{"page", "--html", "--csv"}, 2, "", "toy page: --csv and --html: one form at a time; usage: toy page [--rate R] [--csv | --json]\n"},
+        {{"page", "--json", "--html"}, 2, "", "toy page: --json and --html: one form at a time; usage: toy page [--rate R] [--csv | --json]\n"},
+        {{"page", "-o", "PAGE.HTML"}, 2, "", "toy page: -o FILE takes the --html page: give --html; usage: toy page [--rate R] [--csv | --json]\n"},
+        {{"page", "--html", "-o"}, 2, "", "toy page: -o needs a value (FILE); usage: toy page [--rate R] [--csv | --json]\n"},
+        {{"page", "--html", "-o", "A", "--output=B"}, 2, "", "toy page: -o given twice; usage: toy page [--rate R] [--csv | --json]\n"},
+        {{"sum", "F", "--rate", "1", "--html"}, 2, "", "toy sum: unknown option --html; usage: toy sum FILE --rate R [--label TEXT] [--loud] [--csv | --json]\n"},
+        {{"page", "--html", "-o", "NO/SUCH/FOLDER/PAGE.HTML"}, 1, "", "toy: NO/SUCH/FOLDER/PAGE.HTML: cannot be written\n"},
+    };
+    for (const auto& c : cases) {
+        const Outcome r = run(c.args);
+        EXPECT_EQ(r.status, c.status) << c.args.back();
+        EXPECT_EQ(r.out, c.out) << c.args.back();
+        EXPECT_EQ(r.err, c.err) << c.args.back();
+    }
+    EXPECT_EQ(readBytes("PAGE.HTML"), "rate=2|html\n");
+    const Outcome help = run({"page", "--help"});
+    EXPECT_NE(help.out.find("  --html      one self-contained HTML page"), std::string::npos) << help.out;
+    EXPECT_NE(help.out.find("  -o FILE     with --html: write the page to FILE"), std::string::npos) << help.out;
 }
