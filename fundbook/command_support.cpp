@@ -46,9 +46,9 @@ std::string readFile(const CommandArguments& args, const std::string& name, std:
 }
 
 std::unique_ptr<Portfolio> portfolioOf(const std::string& content, const std::string& label) {
-    if (screenkit::holdsNoData(content)) throw CommandFailure(label + ": holds no data");
+    if (screenkit::holdsNoData(content)) throw NotAPortfolio(label + ": holds no data");
     auto portfolio = std::make_unique<Portfolio>();
-    if (!loadPortfolio(content, *portfolio)) throw CommandFailure(label + ": not a portfolio file, or damaged");
+    if (!loadPortfolio(content, *portfolio)) throw NotAPortfolio(label + ": not a portfolio file, or damaged");
     return portfolio;
 }
 
@@ -64,10 +64,22 @@ fs::path portfolioPath(const std::string& name) {
     return path;
 }
 
-void writePortfolio(const fs::path& path, const Portfolio& portfolio) {
-    const std::string bytes = savePortfolio(portfolio);
-    if (bytes.empty()) throw CommandFailure(path.string() + ": the portfolio holds a value the file cannot keep");
-    if (!screenkit::replaceFile(path, bytes)) throw CommandFailure(path.string() + ": cannot be written");
+std::string updatePortfolio(const fs::path& path, const PortfolioChange& change) {
+    const std::string file = path.string();
+    std::string confirmation;
+    try {
+        screenkit::updateFile(path, LargestPortfolioFile, [&](const std::optional<std::string>& current) {
+            std::unique_ptr<Portfolio> portfolio;
+            if (current) portfolio = portfolioOf(*current, file);
+            confirmation = change(portfolio);
+            const std::string bytes = savePortfolio(*portfolio);
+            if (bytes.empty()) throw CommandFailure(file + ": the portfolio holds a value the file cannot keep");
+            return bytes;
+        });
+    } catch (const screenkit::FileUpdateFailure& failure) {
+        throw CommandFailure(failure.what());
+    }
+    return confirmation;
 }
 
 bool allDigits(std::string_view text) {

@@ -71,6 +71,7 @@ screenkit::CommandLineProgram fundbookCommandLine() {
          "standard input."},
         commands::importCommand,
     });
+    program.commands.back().changesFile = true;
     program.commands.push_back({
         "add",
         {"FILE.FLD"},
@@ -88,6 +89,7 @@ screenkit::CommandLineProgram fundbookCommandLine() {
          "saved as the save dialog saves it."},
         commands::addCommand,
     });
+    program.commands.back().changesFile = true;
     program.commands.push_back({
         "add-fund",
         {"FILE.FLD"},
@@ -97,6 +99,7 @@ screenkit::CommandLineProgram fundbookCommandLine() {
         {"The funds are then in name order, their records with them."},
         commands::addFundCommand,
     });
+    program.commands.back().changesFile = true;
     program.commands.push_back({
         "sort",
         {"FILE.FLD"},
@@ -106,6 +109,7 @@ screenkit::CommandLineProgram fundbookCommandLine() {
         {"Two-digit years 69 to 99 are 1969 to 1999, 00 to 68 are 2000 to 2068."},
         commands::sortCommand,
     });
+    program.commands.back().changesFile = true;
     return program;
 }
 

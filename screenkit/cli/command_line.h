@@ -20,7 +20,10 @@
 //   2  a usage error: one line on standard error, "program COMMAND: what was wrong;
 //      usage: program COMMAND ...".
 // Standard output receives a command's output only when it succeeds, so a failed
-// command never leaves half a table behind; nothing else is written anywhere.
+// command never leaves half a table behind; nothing else is written anywhere. Output
+// that cannot be written (a closed or full standard output) is a failure (status 1),
+// except for a command that changed a file (CommandSpec::changesFile): it did what it
+// was asked, so it says on standard error that its confirmation was lost and exits 0.
 //
 // Adding a command: describe it as a CommandSpec (name, operands, options, whether it
 // gives CSV, a summary line and help lines) with a run function that reads the
@@ -107,6 +110,10 @@ struct CommandSpec {
     // Instead of run: writes the output through the sink as it goes. It throws before
     // its first write or not at all, so that a failed command leaves no output either.
     std::function<void(const CommandArguments&, const OutputSink&)> stream = {};
+    // The command changes a file, and its output only confirms it: once it has run, a
+    // confirmation that cannot be written is said on standard error and the status
+    // stays 0, since the file has changed.
+    bool changesFile = false;
 };
 
 struct CommandLineProgram {
