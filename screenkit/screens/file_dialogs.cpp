@@ -175,6 +175,7 @@ std::string folderRefusal(const fs::path& folder, int error) {
     std::error_code ec;
     const fs::path absolute = fs::absolute(folder, ec).lexically_normal();
     std::string shown = (ec ? folder : absolute).string();
+    if (shown.size() > 1 && shown.back() == '/') shown.pop_back();
     const std::string reason = error != 0 ? std::strerror(error) : "it cannot be written";
     const std::string before = "  The folder ";
     const std::string after = " cannot take the file: " + reason + ". ";
