@@ -626,3 +626,88 @@ TEST_F(SafeSave, AnUpdateReadsChangesAndReplacesInOneStepAndAGiveUpLeavesTheFile
     EXPECT_EQ(screenkit::readWholeFile("NEW.FLD", 100), "++");
     EXPECT_EQ(namesIn("."), std::set<std::string>{"NEW.FLD"});
 }
+
+namespace {
+
+// Whether someone holds the file's save lock now, as another program would find it.
+bool lockedByASave(const char* file) {
+    const int fd = ::open(file, O_RDWR);
+    if (fd < 0) return false;
+    struct flock probe {};
+    probe.l_type = F_WRLCK;
+    probe.l_whence = SEEK_SET;
+    const bool held = ::fcntl(fd, F_OFD_GETLK, &probe) == 0 && probe.l_type != F_UNLCK;
+    ::close(fd);
+    return held;
+}
+
+}  // namespace
+
+// The lock is held from before the read through the change; a second file's update may
+// run inside the first's change (the lock is per file, not per process); and a change
+// that got in anyway (by someone ignoring the lock, or a new file made meanwhile) fails
+// the update, which writes nothing.
+TEST_F(SafeSave, AnUpdateHoldsTheLockThroughItsChangeAndFailsOnAChangeThatGotIn) {
+    writeBytes("BOOK.FLD", "book");
+    std::vector<bool> heldDuringChange;
+    screenkit::updateFile("BOOK.FLD", 100, [&](const std::optional<std::string>& current) {
+        heldDuringChange.push_back(lockedByASave("BOOK.FLD"));
+        // The archive first, under its own lock, while the book's is held.
+        screenkit::updateFile("ARCHIVE.FLD", 100, [&](const std::optional<std::string>& archived) {
+            return archived.value_or("") + *current;
+        });
+        heldDuringChange.push_back(lockedByASave("BOOK.FLD"));
+        return *current + "+";
+    });
+    EXPECT_EQ(heldDuringChange, (std::vector<bool>{true, true}));
+    EXPECT_FALSE(lockedByASave("BOOK.FLD")) << "let go once replaced";
+    EXPECT_EQ(readBytes("BOOK.FLD"), "book+");
+    EXPECT_EQ(readBytes("ARCHIVE.FLD"), "book");
+
+    struct Case {
+        const char* what;
+        const char* file;
+        std::function<void()> meanwhile;
+    };
+    const Case cases[] = {
+        {"rewritten in place by a program that ignores the lock", "BOOK.FLD",
+         [] { writeBytes("BOOK.FLD", "theirs"); }},
+        {"replaced by another file", "BOOK.FLD",
+         [] {
+             writeBytes("BOOK.NEW", "theirs");
+             fs::rename("BOOK.NEW", "BOOK.FLD");
+         }},
+        {"made while a new file was being written", "NEW.FLD", [] { writeBytes("NEW.FLD", "theirs"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeBytes("BOOK.FLD", "book");
+        fs::remove("NEW.FLD");
+        try {
+            screenkit::updateFile(c.file, 100, [&](const std::optional<std::string>& current) {
+                c.meanwhile();
+                return current.value_or("") + "+";
+            });
+            ADD_FAILURE() << "the update went through";
+        } catch (const screenkit::FileUpdateFailure& failure) {
+            EXPECT_EQ(std::string(failure.what()),
+                      std::string(c.file) + ": changed since it was read; nothing was written, try again");
+        }
+        EXPECT_EQ(readBytes(c.file), "theirs");
+        EXPECT_EQ(namesIn("."), (std::set<std::string>{"ARCHIVE.FLD", "BOOK.FLD", c.file}));
+    }
+}
+
+// A save's temporary file is its own while it lives: the sweep of another save leaves
+// it alone, and takes it once that save has died.
+TEST_F(SafeSave, TheSweepLeavesALiveSavesTemporaryAlone) {
+    writeBytes("SAMPLE.FLD", OldFile);
+    {
+        FileReplacement live("SAMPLE.FLD");
+        ASSERT_TRUE(live.open() && live.write(versionOf('L')));
+        screenkit::removeStaleTemporaries("SAMPLE.FLD");
+        EXPECT_TRUE(fs::exists(live.temporary()));
+        ASSERT_TRUE(live.sync() && live.rename());
+    }
+    EXPECT_EQ(readBytes("SAMPLE.FLD"), versionOf('L'));
+}
