@@ -254,7 +254,8 @@ bool FileReplacement::open() {
 bool FileReplacement::keepOldCopy() {
     // The old content, whole: read through a descriptor of the file replaced itself.
     FileForReading old(destination_);
-    if (!old.isOpen() || old.identity().inode != replacedIdentity_->inode) return fail(Failure::Changed);
+    if (!old.isOpen()) return fail(Failure::Copy);
+    if (old.identity().inode != replacedIdentity_->inode) return fail(Failure::Changed);
     const std::optional<std::string> bytes = old.readAll(static_cast<std::size_t>(old.identity().size) + (1 << 20));
     if (!bytes) return fail(Failure::Copy);
     if (!createTemporary(0600)) return false;
