@@ -3,6 +3,8 @@
 #include "fundbook/calc/portfolio_file.h"
 #include "fundbook/dialect.h"
 #include "screenkit/files/data_files.h"
+#include "screenkit/files/disk_file.h"
+#include "screenkit/files/safe_save.h"
 #include "screenkit/text/cp437.h"
 #include "screenkit/text/entry_text.h"
 
@@ -23,6 +25,13 @@ std::string lowerCase(std::string_view text) {
     return lower;
 }
 
+// A save in place cut short leaves the whole old file beside: said, and left for the user.
+void noteLeftoverCopies(const CommandArguments& args, const fs::path& file) {
+    if (const std::optional<fs::path> end = screenkit::followLinks(file))
+        for (const fs::path& copy : screenkit::leftoverCopies(*end))
+            args.note(file.string() + ": a save cut short left the old file's copy " + copy.string());
+}
+
 }  // namespace
 
 bool entryTakesMinus() { return fundbookDialect().entryTakesMinus; }
@@ -37,6 +46,7 @@ std::string readFile(const CommandArguments& args, const std::string& name, std:
     if (name == StandardInputName) return args.standardInput(largest);
     const std::optional<fs::path> path = screenkit::findNamedDataFile(name, extension);
     if (!path) throw CommandFailure(name + ": no such file");
+    noteLeftoverCopies(args, *path);
     std::optional<std::string> content = screenkit::readWholeFile(*path, largest);
     if (content) return std::move(*content);
     std::error_code ec;
@@ -64,8 +74,9 @@ fs::path portfolioPath(const std::string& name) {
     return path;
 }
 
-std::string updatePortfolio(const fs::path& path, const PortfolioChange& change) {
+std::string updatePortfolio(const CommandArguments& args, const fs::path& path, const PortfolioChange& change) {
     const std::string file = path.string();
+    noteLeftoverCopies(args, path);
     std::string confirmation;
     try {
         screenkit::updateFile(path, LargestPortfolioFile, [&](const std::optional<std::string>& current) {

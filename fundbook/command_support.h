@@ -64,7 +64,10 @@ using PortfolioChange = std::function<std::string(std::unique_ptr<Portfolio>& po
 // save dialog saves, so that a program holding the file sees that it changed and asks
 // before replacing it. A file there must load as a portfolio. Returns the confirmation;
 // a file changed by another since it was read fails the command.
-std::string updatePortfolio(const std::filesystem::path& path, const PortfolioChange& change);
+// A copy of the old file that a save cut short left beside it is noted (it is left for
+// the user).
+std::string updatePortfolio(const CommandArguments& args, const std::filesystem::path& path,
+                            const PortfolioChange& change);
 
 bool allDigits(std::string_view text);
 

@@ -30,7 +30,7 @@ std::string typeRule(const std::string& type) {
 std::string addCommand(const CommandArguments& args) {
     const fs::path target = portfolioPath(args.operands[0]);
     const std::string file = target.string();
-    return updatePortfolio(target, [&](std::unique_ptr<Portfolio>& portfolio) {
+    return updatePortfolio(args, target, [&](std::unique_ptr<Portfolio>& portfolio) {
         if (!portfolio) throw CommandFailure(args.operands[0] + ": no such file");
         const int fund = fundNamed(*portfolio, *args.value("fund"), file);
         // The record editor's refusals, in its order.
@@ -79,7 +79,7 @@ std::string addFundCommand(const CommandArguments& args) {
     if (!name || name->empty())
         throw UsageError("--name \"" + *args.value("name") +
                          "\" is not a name the entry takes (printable, no double quote, at most 255 characters)");
-    return updatePortfolio(target, [&](std::unique_ptr<Portfolio>& portfolio) {
+    return updatePortfolio(args, target, [&](std::unique_ptr<Portfolio>& portfolio) {
         // A file that is not there yet starts as the program starts: an empty portfolio.
         if (!portfolio) portfolio = std::make_unique<Portfolio>();
         if (portfolio->fundCount >= MaxFunds)

@@ -188,7 +188,7 @@ std::string importCommand(const CommandArguments& args) {
         throw CommandFailure(file + ": exists; --replace replaces it");
     auto imported = importedPortfolio(readFile(args, source, ".CSV", LargestImportFile), fileLabel(source));
     try {
-        return updatePortfolio(target, [&](std::unique_ptr<Portfolio>& portfolio) {
+        return updatePortfolio(args, target, [&](std::unique_ptr<Portfolio>& portfolio) {
             if (portfolio && !args.has("replace")) throw CommandFailure(file + ": exists; --replace replaces it");
             portfolio = std::move(imported);
             return file + ": " + std::to_string(portfolio->funds()) + " funds, " +
@@ -203,7 +203,7 @@ std::string importCommand(const CommandArguments& args) {
 std::string sortCommand(const CommandArguments& args) {
     const fs::path target = portfolioPath(args.operands[0]);
     const std::string file = target.string();
-    return updatePortfolio(target, [&](std::unique_ptr<Portfolio>& portfolio) {
+    return updatePortfolio(args, target, [&](std::unique_ptr<Portfolio>& portfolio) {
         if (!portfolio) throw CommandFailure(args.operands[0] + ": no such file");
         sortRecordTable(*portfolio);
         return file + ": " + std::to_string(portfolio->recordsHeld()) + " records in date order\n";

@@ -196,6 +196,7 @@ int runCommand(const CommandLineProgram& program, const CommandSpec& command, co
         arguments.input = &input;
         if (command.stream) command.stream(arguments, write);
         else write(command.run(arguments));
+        for (const std::string& note : arguments.notes) err += program.name + ": " + note + "\n";
         return ExitSuccess;
     } catch (const UsageError& error) {
         err = program.name + " " + command.name + ": " + error.what() + "; usage: " + commandUsage(program, command) +

@@ -20,7 +20,8 @@
 //   2  a usage error: one line on standard error, "program COMMAND: what was wrong;
 //      usage: program COMMAND ...".
 // Standard output receives a command's output only when it succeeds, so a failed
-// command never leaves half a table behind; nothing else is written anywhere. Output
+// command never leaves half a table behind; nothing else is written anywhere but the
+// notes of a command that succeeded (CommandArguments::note), on standard error. Output
 // that cannot be written (a closed or full standard output) is a failure (status 1),
 // except for a command that changed a file (CommandSpec::changesFile): it did what it
 // was asked, so it says on standard error that its confirmation was lost and exits 0.
@@ -94,6 +95,11 @@ struct CommandArguments {
     bool has(std::string_view option) const;
     // The value of an option, or nothing when it was not given.
     const std::string* value(std::string_view option) const;
+    // Something the user should know though the command succeeds (a copy of an old file
+    // that a save cut short left): one line each on standard error, "program: note",
+    // after the command has run.
+    void note(std::string line) const { notes.push_back(std::move(line)); }
+    mutable std::vector<std::string> notes;
 };
 
 // Receives a command's output, a piece at a time.

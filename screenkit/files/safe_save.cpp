@@ -159,7 +159,8 @@ std::vector<fs::path> leftoverCopies(const fs::path& destination) {
         if (!isTaggedNameOf(entry->d_name, name, CopyEnd)) continue;
         struct stat info {};
         if (::fstatat(::dirfd(listing), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0) continue;
-        if (S_ISREG(info.st_mode) && info.st_uid == ::geteuid()) copies.push_back(folder / entry->d_name);
+        if (S_ISREG(info.st_mode) && info.st_uid == ::geteuid())
+            copies.push_back(destination.has_parent_path() ? folder / entry->d_name : fs::path(entry->d_name));
     }
     ::closedir(listing);
     std::sort(copies.begin(), copies.end());

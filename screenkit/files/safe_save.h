@@ -68,7 +68,8 @@ inline constexpr int SaveLockPatienceMs = 3000;
 void removeStaleTemporaries(const std::filesystem::path& destination);
 
 // The copies of the old content that saves in place cut short left beside
-// `destination` (NAME.<tag>.old, this user's regular files), in name order. A save in
+// `destination` (NAME.<tag>.old, this user's regular files), in name order, in the
+// folder as `destination` names it (a bare name: bare names). A save in
 // place removes its own once the new content is on disk; one that remains is the whole
 // old file of a save that did not finish, and is left for the user.
 std::vector<std::filesystem::path> leftoverCopies(const std::filesystem::path& destination);

@@ -422,3 +422,18 @@ TEST(EndToEndSaveSafety, AFolderThatCannotBeWrittenIsSaidAndEndingRescuesTheData
         << program.output().substr(program.output().size() > 400 ? program.output().size() - 400 : 0);
     EXPECT_TRUE(namesIn(folder).empty());
 }
+
+// A copy of the old file that a save in place cut short left beside it is named by the
+// commands that read or change the file, on standard error, and left for the user.
+TEST(EndToEndSaveSafety, CommandsNameACopyLeftByASaveCutShort) {
+    Folder folder;
+    std::ofstream(folder.path / "SAMPLE.FLD", std::ios::binary) << portfolioFile(1, "First Fund");
+    std::ofstream(folder.path / "SAMPLE.FLD.cutShrt0.old", std::ios::binary) << portfolioFile(1, "First Fund");
+    for (const char* command : {"fundbook funds SAMPLE.FLD >/dev/null", "fundbook sort SAMPLE.FLD >/dev/null"}) {
+        SCOPED_TRACE(command);
+        std::string err;
+        EXPECT_EQ(runAs(folder.path, 0, command, &err), 0);
+        EXPECT_EQ(err, "fundbook: SAMPLE.FLD: a save cut short left the old file's copy SAMPLE.FLD.cutShrt0.old\n");
+    }
+    EXPECT_TRUE(fs::exists(folder.path / "SAMPLE.FLD.cutShrt0.old"));
+}
