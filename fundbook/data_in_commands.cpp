@@ -25,51 +25,55 @@ std::string typeRule(const std::string& type) {
     return "F: fees above 0 alone";
 }
 
+// The record editor's A)dd on the portfolio the file holds.
+std::string addRecord(const CommandArguments& args, const std::string& file, std::unique_ptr<Portfolio>& portfolio) {
+    if (!portfolio) throw CommandFailure(args.operands[0] + ": no such file");
+    const int fund = fundNamed(*portfolio, *args.value("fund"), file);
+    // The record editor's refusals, in its order.
+    if (portfolio->fund(fund).name.empty()) throw CommandFailure(file + ": No Fund in File to add a record.");
+    if (portfolio->recordCount > MaxRecords - 1)
+        throw CommandFailure(file + ": Cannot add more records, limit is 1,000.");
+    RecordBuffer& buffer = portfolio->recordBuffer;
+    buffer = {};
+    const std::string& type = *args.value("type");
+    if (type.size() != 1 || std::string_view("BSDFbsdf").find(type[0]) == std::string_view::npos)
+        throw UsageError("--type \"" + type + "\" is none of B, D, F and S");
+    buffer.typeCode = std::string(1, static_cast<char>(type[0] & ~0x20));
+    if (args.has("date")) {
+        const std::optional<std::string> date = entryText(*args.value("date"));
+        if (!date)
+            throw UsageError("--date \"" + *args.value("date") +
+                             "\" is not a date the entry takes (printable, no double quote, at most 255 characters)");
+        buffer.dateText = *date;
+    }
+    const auto figure = [&](const char* option) {
+        return args.has(option) ? screenkit::figureArgument(args, option, entryTakesMinus()) : 0.0f;
+    };
+    buffer.pricePerShare = figure("price");
+    buffer.shares = figure("shares");
+    buffer.fees = figure("fees");
+    buffer.cashDividends = figure("dividends");
+    // computeRecordBookCost without its screen.
+    if (buffer.typeCode == "S") buffer.shares = 0 - buffer.shares;
+    buffer.bookCost = recordCost(buffer);
+    if (!std::isfinite(buffer.bookCost))
+        arithmeticFailure(file, calc::ArithmeticFault::Overflow, "the new record's book cost");
+    if (!recordEntriesFitType(buffer))
+        throw CommandFailure(file + ": Check your entries. Data will not be saved. (" + typeRule(buffer.typeCode) +
+                             ")");
+    portfolio->currentFund = static_cast<float>(fund);
+    appendRecord(*portfolio);
+    return file + ": record " + std::to_string(portfolio->recordsHeld()) + " added to " + fundLabel(*portfolio, fund) +
+           "\n";
+}
+
 }  // namespace
 
 std::string addCommand(const CommandArguments& args) {
     const fs::path target = portfolioPath(args.operands[0]);
     const std::string file = target.string();
-    return updatePortfolio(args, target, [&](std::unique_ptr<Portfolio>& portfolio) {
-        if (!portfolio) throw CommandFailure(args.operands[0] + ": no such file");
-        const int fund = fundNamed(*portfolio, *args.value("fund"), file);
-        // The record editor's refusals, in its order.
-        if (portfolio->fund(fund).name.empty()) throw CommandFailure(file + ": No Fund in File to add a record.");
-        if (portfolio->recordCount > MaxRecords - 1)
-            throw CommandFailure(file + ": Cannot add more records, limit is 1,000.");
-        RecordBuffer& buffer = portfolio->recordBuffer;
-        buffer = {};
-        const std::string& type = *args.value("type");
-        if (type.size() != 1 || std::string_view("BSDFbsdf").find(type[0]) == std::string_view::npos)
-            throw UsageError("--type \"" + type + "\" is none of B, D, F and S");
-        buffer.typeCode = std::string(1, static_cast<char>(type[0] & ~0x20));
-        if (args.has("date")) {
-            const std::optional<std::string> date = entryText(*args.value("date"));
-            if (!date)
-                throw UsageError("--date \"" + *args.value("date") +
-                                 "\" is not a date the entry takes (printable, no double quote, at most 255 characters)");
-            buffer.dateText = *date;
-        }
-        const auto figure = [&](const char* option) {
-            return args.has(option) ? screenkit::figureArgument(args, option, entryTakesMinus()) : 0.0f;
-        };
-        buffer.pricePerShare = figure("price");
-        buffer.shares = figure("shares");
-        buffer.fees = figure("fees");
-        buffer.cashDividends = figure("dividends");
-        // computeRecordBookCost without its screen.
-        if (buffer.typeCode == "S") buffer.shares = 0 - buffer.shares;
-        buffer.bookCost = recordCost(buffer);
-        if (!std::isfinite(buffer.bookCost))
-            arithmeticFailure(file, calc::ArithmeticFault::Overflow, "the new record's book cost");
-        if (!recordEntriesFitType(buffer))
-            throw CommandFailure(file + ": Check your entries. Data will not be saved. (" + typeRule(buffer.typeCode) +
-                                 ")");
-        portfolio->currentFund = static_cast<float>(fund);
-        appendRecord(*portfolio);
-        return file + ": record " + std::to_string(portfolio->recordsHeld()) + " added to " +
-               fundLabel(*portfolio, fund) + "\n";
-    });
+    return updatePortfolio(args, target,
+                           [&](std::unique_ptr<Portfolio>& portfolio) { return addRecord(args, file, portfolio); });
 }
 
 std::string addFundCommand(const CommandArguments& args) {
