@@ -77,6 +77,9 @@ std::string failureText(const std::string& name, const FileReplacement& replacem
         case Failure::Copy:
             return name + ": cannot be written: its folder " + folderOf(replacement.destination()).string() +
                    " cannot take a new file" + reason;
+        case Failure::InPlace:
+            return name + ": cannot be written in place" + reason + "; its old content is kept in " +
+                   replacement.keptCopy().string();
         default: return name + ": cannot be written" + reason;
     }
 }

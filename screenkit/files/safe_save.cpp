@@ -25,6 +25,11 @@ constexpr std::string_view TemporaryEnd = ".tmp";
 
 constexpr std::string_view CopyEnd = ".old";
 
+// A name in the folder of `file`, as `file` names its folder (a bare name: a bare name).
+fs::path beside(const fs::path& file, const std::string& name) {
+    return file.has_parent_path() ? file.parent_path() / name : fs::path(name);
+}
+
 // Makes the rename itself durable; a failure here leaves a complete file either way.
 void syncFolder(const fs::path& folder, const FileCalls& calls) {
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -160,7 +165,7 @@ std::vector<fs::path> leftoverCopies(const fs::path& destination) {
         struct stat info {};
         if (::fstatat(::dirfd(listing), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0) continue;
         if (S_ISREG(info.st_mode) && info.st_uid == ::geteuid())
-            copies.push_back(destination.has_parent_path() ? folder / entry->d_name : fs::path(entry->d_name));
+            copies.push_back(beside(destination, entry->d_name));
     }
     ::closedir(listing);
     std::sort(copies.begin(), copies.end());
@@ -211,7 +216,7 @@ bool FileReplacement::createTemporary(mode_t mode) {
     for (int attempt = 0; attempt < TemporaryNamesTried; ++attempt) {
         // The folder's entries are not ours to judge: a name taken by anything, a stale
         // temporary file, a folder or a planted link, is passed over.
-        temporary_ = folderOf(destination_) / (destination_.filename().string() + "." + tags_() + TemporaryEnd.data());
+        temporary_ = beside(destination_, destination_.filename().string() + "." + tags_() + TemporaryEnd.data());
         const NewFile::Created created = file_.create(temporary_.c_str(), mode);
         if (created == NewFile::Created::NameTaken) continue;
         if (created == NewFile::Created::Failed) return fail(Failure::NoTemporary);
@@ -265,7 +270,7 @@ bool FileReplacement::keepOldCopy() {
     // Only a whole copy gets the copy's name; a save cut short before has left a
     // temporary file, which goes as a stale one.
     const std::string tag = temporary_.filename().string().substr(destination_.filename().string().size() + 1, TagLength);
-    copy_ = folderOf(destination_) / (destination_.filename().string() + "." + tag + CopyEnd.data());
+    copy_ = beside(destination_, destination_.filename().string() + "." + tag + CopyEnd.data());
     if (calls_->renameNoReplace(temporary_.c_str(), copy_.c_str()) != 0) {
         copy_.clear();
         return fail(Failure::Copy);
@@ -356,6 +361,7 @@ bool FileReplacement::writeInPlace() {
     if (!written || !closed) {
         // The copy stays: the file may be torn, and the copy is its whole old content.
         const int why = errno;
+        keptCopy_ = copy_;
         copy_.clear();
         errno = why;
         return fail(Failure::InPlace);

@@ -125,6 +125,8 @@ public:
     bool inPlace() const { return inPlace_; }
     // The copy of the old content while a save in place needs it.
     const std::filesystem::path& copy() const { return copy_; }
+    // The copy a save in place that failed as it wrote the file left for the user.
+    const std::filesystem::path& keptCopy() const { return keptCopy_; }
     // The system's reason (errno) for the step that failed; 0 when it gave none.
     int error() const { return error_; }
     // write, sync and rename after a successful open.
@@ -169,6 +171,7 @@ private:
     bool inPlace_ = false;
     std::string inPlaceBytes_;
     std::filesystem::path copy_;
+    std::filesystem::path keptCopy_;
 };
 
 }  // namespace screenkit

@@ -711,3 +711,25 @@ TEST_F(SafeSave, TheSweepLeavesALiveSavesTemporaryAlone) {
     }
     EXPECT_EQ(readBytes("SAMPLE.FLD"), versionOf('L'));
 }
+
+// A write in place that fails (a full disk, an I/O error as it is cut to length or
+// synced) may have torn the file: the whole old content stays in the copy beside it.
+TEST_F(SafeSave, AFailedWriteInPlaceKeepsTheCopyOfTheOldFile) {
+    using Failure = FileReplacement::Failure;
+    const std::string old = versionOf('O') + "a tail the new one has not";
+    for (const char* call : {"ftruncate", "fsync"}) {
+        SCOPED_TRACE(call);
+        for (const auto& name : namesIn(".")) fs::remove(name);
+        writeBytes("SAMPLE.FLD", old);
+        fs::create_hard_link("SAMPLE.FLD", "OTHER.NAME");
+        FileReplacement saver("SAMPLE.FLD", screenkit::randomTemporaryTag, FailingCalls::calls());
+        ASSERT_TRUE(saver.open() && saver.write(versionOf('N')) && saver.sync());
+        FailingCalls::failing = call;
+        EXPECT_FALSE(saver.rename());
+        FailingCalls::failing.clear();
+        EXPECT_EQ(saver.failure(), Failure::InPlace);
+        ASSERT_FALSE(saver.keptCopy().empty());
+        EXPECT_EQ(readBytes(saver.keptCopy()), old);
+        EXPECT_EQ(screenkit::leftoverCopies("SAMPLE.FLD"), std::vector<fs::path>{saver.keptCopy()});
+    }
+}
