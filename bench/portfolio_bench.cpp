@@ -86,6 +86,18 @@ void saveToDisk(benchmark::State& state) {
 }
 BENCHMARK(saveToDisk)->Unit(benchmark::kMicrosecond);
 
+// The same save where a rename would break a hard link: the old content copied beside and
+// synced, then the new one written in place and synced. Beside saveToDisk, its cost.
+void saveInPlace(benchmark::State& state) {
+    const auto folder = benchFolder();
+    const auto portfolio = fullPortfolio();
+    screenkit::replaceFile(folder / "FULL.FLD", fundbook::savePortfolio(*portfolio));
+    std::filesystem::create_hard_link(folder / "FULL.FLD", folder / "LINKED.FLD");
+    for (auto _ : state) benchmark::DoNotOptimize(screenkit::replaceFile(folder / "FULL.FLD", fundbook::savePortfolio(*portfolio)));
+    std::filesystem::remove_all(folder);
+}
+BENCHMARK(saveInPlace)->Unit(benchmark::kMicrosecond);
+
 // The work before each frame the user is shown: the bytes a crash's rescue copy would
 // hold (none while the portfolio is as last loaded or saved), kept ready; here a full
 // portfolio loaded and then changed.

@@ -18,8 +18,15 @@ int main(int argc, char** argv) {
         // Stopped from outside, crashed or out of memory: data never saved go to a rescue
         // file, then the terminal is given back as on every way out.
         screenkit::CrashRescue crash("finplan", "the net worth statement", ".BAL");
+        // Ended by the user while a save had failed since the last good one: what could
+        // not be saved goes where it can (the home folder, then /tmp), said as a stop's.
+        const auto run = [&state, &rescueMessage] {
+            const int ended = finplan::runFinplan(state);
+            if (state.saveFailedSinceGoodSave) rescueMessage = finplan::writeRescueCopy(state);
+            return ended;
+        };
         return screenkit::runWithRescue(
-            console, crash, [&state] { return finplan::runFinplan(state); },
+            console, crash, run,
             [&state] { return finplan::unsavedBytes(state); }, [&state] { return finplan::writeRescueCopy(state); },
             rescueMessage);
     });

@@ -3,6 +3,8 @@
 #include "fundbook/calc/portfolio_file.h"
 #include "fundbook/dialect.h"
 #include "screenkit/files/data_files.h"
+#include "screenkit/files/disk_file.h"
+#include "screenkit/files/safe_save.h"
 #include "screenkit/text/cp437.h"
 #include "screenkit/text/data_file_text.h"
 #include "screenkit/text/entry_text.h"
@@ -15,6 +17,13 @@ namespace {
 
 // The longest name or date the entry screens take and the file holds.
 constexpr std::size_t LongestText = screenkit::LongestFileText;
+
+// A save in place cut short leaves the whole old file beside: said, and left for the user.
+void noteLeftoverCopies(const CommandArguments& args, const fs::path& file) {
+    if (const std::optional<fs::path> end = screenkit::followLinks(file))
+        for (const fs::path& copy : screenkit::leftoverCopies(*end))
+            args.note(file.string() + ": a save cut short left the old file's copy " + copy.string());
+}
 
 }  // namespace
 
@@ -30,6 +39,7 @@ std::string readFile(const CommandArguments& args, const std::string& name, std:
     if (name == StandardInputName) return args.standardInput(largest);
     const std::optional<fs::path> path = screenkit::findNamedDataFile(name, extension);
     if (!path) throw CommandFailure(name + ": no such file");
+    noteLeftoverCopies(args, *path);
     std::optional<std::string> content = screenkit::readWholeFile(*path, largest);
     if (content) return std::move(*content);
     std::error_code ec;
@@ -39,9 +49,9 @@ std::string readFile(const CommandArguments& args, const std::string& name, std:
 }
 
 std::unique_ptr<Portfolio> portfolioOf(const std::string& content, const std::string& label) {
-    if (screenkit::holdsNoData(content)) throw CommandFailure(label + ": holds no data");
+    if (screenkit::holdsNoData(content)) throw NotAPortfolio(label + ": holds no data");
     auto portfolio = std::make_unique<Portfolio>();
-    if (!loadPortfolio(content, *portfolio)) throw CommandFailure(label + ": not a portfolio file, or damaged");
+    if (!loadPortfolio(content, *portfolio)) throw NotAPortfolio(label + ": not a portfolio file, or damaged");
     return portfolio;
 }
 
@@ -57,10 +67,23 @@ fs::path portfolioPath(const std::string& name) {
     return path;
 }
 
-void writePortfolio(const fs::path& path, const Portfolio& portfolio) {
-    const std::string bytes = savePortfolio(portfolio);
-    if (bytes.empty()) throw CommandFailure(path.string() + ": the portfolio holds a value the file cannot keep");
-    if (!screenkit::replaceFile(path, bytes)) throw CommandFailure(path.string() + ": cannot be written");
+std::string updatePortfolio(const CommandArguments& args, const fs::path& path, const PortfolioChange& change) {
+    const std::string file = path.string();
+    noteLeftoverCopies(args, path);
+    std::string confirmation;
+    try {
+        screenkit::updateFile(path, LargestPortfolioFile, [&](const std::optional<std::string>& current) {
+            std::unique_ptr<Portfolio> portfolio;
+            if (current) portfolio = portfolioOf(*current, file);
+            confirmation = change(portfolio);
+            const std::string bytes = savePortfolio(*portfolio);
+            if (bytes.empty()) throw CommandFailure(file + ": the portfolio holds a value the file cannot keep");
+            return bytes;
+        });
+    } catch (const screenkit::FileUpdateFailure& failure) {
+        throw CommandFailure(failure.what());
+    }
+    return confirmation;
 }
 
 bool allDigits(std::string_view text) {

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -48,16 +49,29 @@ std::string fileLabel(const std::string& name);
 // Read as the load dialog reads: a file larger than its format can hold is refused unread.
 std::string readFile(const CommandArguments& args, const std::string& name, std::string_view extension,
                      std::size_t largest);
-// Read by the load dialog's reader, so that the same files are refused.
+// A file that holds no portfolio the load dialog would take.
+struct NotAPortfolio : CommandFailure {
+    using CommandFailure::CommandFailure;
+};
+// Read by the load dialog's reader, so that the same files are refused (NotAPortfolio).
 std::unique_ptr<Portfolio> portfolioOf(const std::string& content, const std::string& label);
 std::unique_ptr<Portfolio> readPortfolio(const CommandArguments& args, const std::string& name);
 
 // The file a command writes: the one the load dialog would find, else the name as
 // given, with ".FLD" added when it has no extension.
 std::filesystem::path portfolioPath(const std::string& name);
-// Saved as the save dialog saves: through a temporary file renamed over the old one,
-// so that a program holding the file sees that it changed and asks before replacing it.
-void writePortfolio(const std::filesystem::path& path, const Portfolio& portfolio);
+// The change of one portfolio file: given the portfolio the file holds (null when there
+// is no file), it changes it or puts one in its place, and gives the confirmation line.
+// It throws to give up, which leaves the file as it was.
+using PortfolioChange = std::function<std::string(std::unique_ptr<Portfolio>& portfolio)>;
+// One read-change-replace under the file's lock (screenkit::updateFile), saved as the
+// save dialog saves, so that a program holding the file sees that it changed and asks
+// before replacing it. A file there must load as a portfolio. Returns the confirmation;
+// a file changed by another since it was read fails the command.
+// A copy of the old file that a save cut short left beside it is noted (it is left for
+// the user).
+std::string updatePortfolio(const CommandArguments& args, const std::filesystem::path& path,
+                            const PortfolioChange& change);
 
 bool allDigits(std::string_view text);
 

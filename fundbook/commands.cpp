@@ -93,6 +93,7 @@ screenkit::CommandLineProgram fundbookCommandLine() {
          "the message gives its line. PORTFOLIO.CSV \"-\" is standard input."},
         commands::importCommand,
     });
+    program.commands.back().changesFile = true;
     program.commands.push_back({
         "add",
         {"FILE.FLD"},
@@ -110,6 +111,7 @@ screenkit::CommandLineProgram fundbookCommandLine() {
          "saved as the save dialog saves it."},
         commands::addCommand,
     });
+    program.commands.back().changesFile = true;
     program.commands.push_back({
         "add-fund",
         {"FILE.FLD"},
@@ -119,6 +121,7 @@ screenkit::CommandLineProgram fundbookCommandLine() {
         {"The funds are then in name order, their records with them."},
         commands::addFundCommand,
     });
+    program.commands.back().changesFile = true;
     program.commands.push_back({
         "sort",
         {"FILE.FLD"},
@@ -128,6 +131,7 @@ screenkit::CommandLineProgram fundbookCommandLine() {
         {"Two-digit years 69 to 99 are 1969 to 1999, 00 to 68 are 2000 to 2068."},
         commands::sortCommand,
     });
+    program.commands.back().changesFile = true;
     program.commands.push_back({
         "returns",
         {"FILE.FLD"},
@@ -171,6 +175,7 @@ screenkit::CommandLineProgram fundbookCommandLine() {
          "given."},
         commands::priceCommand,
     });
+    program.commands.back().changesFile = true;
     program.commands.push_back({
         "prices",
         {"FILE.FLD"},
@@ -195,6 +200,7 @@ screenkit::CommandLineProgram fundbookCommandLine() {
          "--archive OLD.FLD to join the two again."},
         commands::archiveCommand,
     });
+    program.commands.back().changesFile = true;
     return program;
 }
 

@@ -26,12 +26,9 @@ std::string typeRule(const std::string& type) {
     return "F: fees above 0 alone";
 }
 
-}  // namespace
-
-std::string addCommand(const CommandArguments& args) {
-    const fs::path target = portfolioPath(args.operands[0]);
-    const std::string file = target.string();
-    auto portfolio = portfolioOf(readFile(args, file, ".FLD", LargestPortfolioFile), file);
+// The record editor's A)dd on the portfolio the file holds.
+std::string addRecord(const CommandArguments& args, const std::string& file, std::unique_ptr<Portfolio>& portfolio) {
+    if (!portfolio) throw CommandFailure(args.operands[0] + ": no such file");
     const int fund = fundNamed(*portfolio, *args.value("fund"), file);
     // The record editor's refusals, in its order.
     if (portfolio->fund(fund).name.empty()) throw CommandFailure(file + ": No Fund in File to add a record.");
@@ -67,31 +64,37 @@ std::string addCommand(const CommandArguments& args) {
                              ")");
     portfolio->currentFund = static_cast<float>(fund);
     appendRecord(*portfolio);
-    writePortfolio(target, *portfolio);
     return file + ": record " + std::to_string(portfolio->recordsHeld()) + " added to " + fundLabel(*portfolio, fund) +
            "\n";
+}
+
+}  // namespace
+
+std::string addCommand(const CommandArguments& args) {
+    const fs::path target = portfolioPath(args.operands[0]);
+    const std::string file = target.string();
+    return updatePortfolio(args, target,
+                           [&](std::unique_ptr<Portfolio>& portfolio) { return addRecord(args, file, portfolio); });
 }
 
 std::string addFundCommand(const CommandArguments& args) {
     const fs::path target = portfolioPath(args.operands[0]);
     const std::string file = target.string();
-    // A file that is not there yet starts as the program starts: an empty portfolio.
-    std::error_code ec;
-    auto portfolio = fs::exists(fs::symlink_status(target, ec))
-                         ? portfolioOf(readFile(args, file, ".FLD", LargestPortfolioFile), file)
-                         : std::make_unique<Portfolio>();
     TextReading name = readText(*args.value("name"), TextRules::Entry);
     if (name.text && name.text->empty()) name = {std::nullopt, "it is empty"};
     if (!name.text)
         throw UsageError("--name \"" + *args.value("name") + "\" is not a name the entry takes: " + name.refusal);
-    if (portfolio->fundCount >= MaxFunds)
-        throw CommandFailure(file + ": Funds Names limit 30, cannot add more. Start a new File.");
-    addFund(*portfolio, *name.text);
-    writePortfolio(target, *portfolio);
-    int position = 0;
-    for (int k = 1; k <= portfolio->funds(); ++k)
-        if (portfolio->fund(k).name == *name.text) position = k;
-    return file + ": " + fundLabel(*portfolio, position) + " added\n";
+    return updatePortfolio(args, target, [&](std::unique_ptr<Portfolio>& portfolio) {
+        // A file that is not there yet starts as the program starts: an empty portfolio.
+        if (!portfolio) portfolio = std::make_unique<Portfolio>();
+        if (portfolio->fundCount >= MaxFunds)
+            throw CommandFailure(file + ": Funds Names limit 30, cannot add more. Start a new File.");
+        addFund(*portfolio, *name.text);
+        int position = 0;
+        for (int k = 1; k <= portfolio->funds(); ++k)
+            if (portfolio->fund(k).name == *name.text) position = k;
+        return file + ": " + fundLabel(*portfolio, position) + " added\n";
+    });
 }
 
 }  // namespace fundbook::commands

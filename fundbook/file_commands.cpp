@@ -241,24 +241,33 @@ std::string exportCommand(const CommandArguments& args) {
 
 std::string importCommand(const CommandArguments& args) {
     const fs::path target = portfolioPath(args.operands[0]);
+    const std::string file = target.string();
     const std::string& source = args.operands[1];
     std::error_code ec;
     if (fs::exists(fs::symlink_status(target, ec)) && !args.has("replace"))
-        throw CommandFailure(target.string() + ": exists; --replace replaces it");
-    const auto portfolio =
-        importedPortfolio(readFile(args, source, ".CSV", LargestImportFile), fileLabel(source), args.note);
-    writePortfolio(target, *portfolio);
-    return target.string() + ": " + counted(portfolio->funds(), "fund", "funds") + ", " +
-           counted(portfolio->recordsHeld(), "record", "records") + "\n";
+        throw CommandFailure(file + ": exists; --replace replaces it");
+    auto imported = importedPortfolio(readFile(args, source, ".CSV", LargestImportFile), fileLabel(source), args.note);
+    try {
+        return updatePortfolio(args, target, [&](std::unique_ptr<Portfolio>& portfolio) {
+            if (portfolio && !args.has("replace")) throw CommandFailure(file + ": exists; --replace replaces it");
+            portfolio = std::move(imported);
+            return file + ": " + counted(portfolio->funds(), "fund", "funds") + ", " +
+                   counted(portfolio->recordsHeld(), "record", "records") + "\n";
+        });
+    } catch (const NotAPortfolio& refused) {
+        // Only a portfolio is replaced: a net worth file or a text by the same name stays.
+        throw CommandFailure(std::string(refused.what()) + "; --replace replaces only a portfolio file");
+    }
 }
 
 std::string sortCommand(const CommandArguments& args) {
     const fs::path target = portfolioPath(args.operands[0]);
     const std::string file = target.string();
-    auto portfolio = portfolioOf(readFile(args, file, ".FLD", LargestPortfolioFile), file);
-    sortRecordTable(*portfolio);
-    writePortfolio(target, *portfolio);
-    return file + ": " + counted(portfolio->recordsHeld(), "record", "records") + " in date order\n";
+    return updatePortfolio(args, target, [&](std::unique_ptr<Portfolio>& portfolio) {
+        if (!portfolio) throw CommandFailure(args.operands[0] + ": no such file");
+        sortRecordTable(*portfolio);
+        return file + ": " + counted(portfolio->recordsHeld(), "record", "records") + " in date order\n";
+    });
 }
 
 }  // namespace commands

@@ -18,8 +18,15 @@ int main(int argc, char** argv) {
         // Stopped from outside, crashed or out of memory: data never saved go to a rescue
         // file, then the terminal is given back as on every way out.
         screenkit::CrashRescue crash("fundbook", "the portfolio", ".FLD");
+        // Ended by the user while a save had failed since the last good one: what could
+        // not be saved goes where it can (the home folder, then /tmp), said as a stop's.
+        const auto run = [&state, &rescueMessage] {
+            const int ended = fundbook::runFundbook(state);
+            if (state.saveFailedSinceGoodSave) rescueMessage = fundbook::writeRescueCopy(state);
+            return ended;
+        };
         return screenkit::runWithRescue(
-            console, crash, [&state] { return fundbook::runFundbook(state); },
+            console, crash, run,
             [&state] { return fundbook::unsavedBytes(state); }, [&state] { return fundbook::writeRescueCopy(state); },
             rescueMessage);
     });

@@ -377,8 +377,20 @@ std::optional<int> handleCommandLine(int argc, const char* const* argv, const Co
     };
     int status = runCommandLine(program, std::vector<std::string>(argv + 1, argv + argc), toStandardOutput, err);
     if (!written || std::fflush(stdout) != 0) {
-        err = program.name + ": standard output cannot be written\n";
-        status = ExitFailure;
+        // A command that changed a file did its work all the same: a script that retried
+        // on a failure would make the change twice.
+        const std::string_view name = argv[1];
+        const bool changed = status == ExitSuccess &&
+                             std::any_of(program.commands.begin(), program.commands.end(), [name](const CommandSpec& c) {
+                                 return c.name == name && c.changesFile;
+                             });
+        if (changed) {
+            err = program.name + ": " + std::string(name) +
+                  " was done and the file changed, but its confirmation could not be written to standard output\n";
+        } else {
+            err = program.name + ": standard output cannot be written\n";
+            status = ExitFailure;
+        }
     }
     writeAll(stderr, err);
     return status;

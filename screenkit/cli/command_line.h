@@ -20,7 +20,11 @@
 //   2  a usage error: one line on standard error, "program COMMAND: what was wrong;
 //      usage: program COMMAND ...".
 // Standard output receives a command's output only when it succeeds, so a failed
-// command never leaves half a table behind; nothing else is written anywhere.
+// command never leaves half a table behind; nothing else is written anywhere but the
+// notes of a command that succeeded (CommandArguments::note), on standard error. Output
+// that cannot be written (a closed or full standard output) is a failure (status 1),
+// except for a command that changed a file (CommandSpec::changesFile): it did what it
+// was asked, so it says on standard error that its confirmation was lost and exits 0.
 //
 // Adding a command: describe it as a CommandSpec (name, operands, options, whether it
 // gives CSV, a summary line and help lines) with a run function that reads the
@@ -127,6 +131,10 @@ struct CommandSpec {
     std::function<void(const CommandArguments&, const OutputSink&)> stream = {};
     // Takes --html, and -o FILE with it, for a page of the same report with its charts.
     bool html = false;
+    // The command changes a file, and its output only confirms it: once it has run, a
+    // confirmation that cannot be written is said on standard error and the status
+    // stays 0, since the file has changed.
+    bool changesFile = false;
 };
 
 struct CommandLineProgram {

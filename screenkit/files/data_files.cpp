@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "screenkit/files/disk_file.h"
@@ -56,34 +57,85 @@ std::optional<std::string> readWholeFile(const fs::path& file, std::size_t large
 
 bool holdsNoData(std::string_view content) { return content.empty() || content.front() == EndOfFileByte; }
 
-bool replaceFile(const fs::path& file, std::string_view bytes) {
+namespace {
+
+void sleepFor(int ms) { ::usleep(static_cast<useconds_t>(ms) * 1000); }
+
+std::string changedSinceRead(const std::string& name) {
+    return name + ": changed since it was read; nothing was written, try again";
+}
+
+// Why the rename could not happen, in words that name the file or its folder.
+std::string failureText(const std::string& name, const FileReplacement& replacement) {
+    using Failure = FileReplacement::Failure;
+    const std::string reason = replacement.error() != 0 ? std::string(" (") + std::strerror(replacement.error()) + ")" : "";
+    switch (replacement.failure()) {
+        case Failure::Changed: return changedSinceRead(name);
+        case Failure::ReadOnly: return name + ": read-only; it was not replaced";
+        case Failure::NotAFile: return name + ": not a regular file; it was not replaced";
+        case Failure::NoTemporary:
+        case Failure::Copy:
+            return name + ": cannot be written: its folder " + folderOf(replacement.destination()).string() +
+                   " cannot take a new file" + reason;
+        case Failure::InPlace:
+            return name + ": cannot be written in place" + reason + "; its old content is kept in " +
+                   replacement.keptCopy().string();
+        default: return name + ": cannot be written" + reason;
+    }
+}
+
+// One read-change-replace; with no `largest` the content is not read, only the
+// version of the file that `change` replaces is noted.
+void update(const fs::path& file, std::optional<std::size_t> largest,
+            const std::function<std::string(const std::optional<std::string>& current)>& change) {
+    const std::string name = file.string();
     FileReplacement replacement(file);
-    if (!replacement.resolved()) return false;
+    if (!replacement.resolved())
+        throw FileUpdateFailure(name + ": not a name that can be written (its links loop, or lead where a save "
+                                       "may not follow)");
+    // Held from before the read through the rename, so that no save that takes it can
+    // come between. A lock that cannot be had (another save, or someone holding it
+    // hostage) is waited for a moment only: then the file is checked once more just
+    // before the rename instead.
     SaveLock lock;
-    const auto sleep = [](int ms) { ::usleep(static_cast<useconds_t>(ms) * 1000); };
-    if (lock.take(replacement.folder(), sleep, SaveLockPatienceMs) == SaveLock::Outcome::Busy) return false;
-    if (lock.held()) removeStaleTemporaries(replacement.destination());
-    return replacement.open() && replacement.commit(bytes);
+    (void)lock.take(replacement.destination(), sleepFor, SaveLockPatienceMs);
+    removeStaleTemporaries(replacement.destination());
+    std::optional<std::string> current;
+    std::optional<DiskFileIdentity> read;
+    std::error_code ec;
+    if (largest && fs::exists(fs::symlink_status(replacement.destination(), ec))) {
+        FileForReading in(replacement.destination());
+        if (in.isOpen()) current = in.readAll(*largest);
+        if (!current) {
+            if (in.isOpen() && static_cast<std::uint64_t>(std::max<std::int64_t>(in.identity().size, 0)) > *largest)
+                throw FileUpdateFailure(name + ": larger than such a file can be");
+            throw FileUpdateFailure(name + ": cannot be read");
+        }
+        read = in.identity();
+    }
+    const std::string bytes = change(current);
+    if (!replacement.examine()) throw FileUpdateFailure(failureText(name, replacement));
+    if (largest && replacement.replaced() != read) throw FileUpdateFailure(changedSinceRead(name));
+    if (!replacement.open() || !replacement.write(bytes) || !replacement.sync())
+        throw FileUpdateFailure(failureText(name, replacement));
+    if (!replacement.unchanged()) throw FileUpdateFailure(changedSinceRead(name));
+    if (!replacement.rename()) throw FileUpdateFailure(failureText(name, replacement));
+}
+
+}  // namespace
+
+bool replaceFile(const fs::path& file, std::string_view bytes) {
+    try {
+        update(file, std::nullopt, [&bytes](const std::optional<std::string>&) { return std::string(bytes); });
+        return true;
+    } catch (const FileUpdateFailure&) {
+        return false;
+    }
 }
 
 void updateFile(const fs::path& file, std::size_t largest,
                 const std::function<std::string(const std::optional<std::string>& current)>& change) {
-    const std::string name = file.string();
-    FileReplacement replacement(file);
-    if (!replacement.resolved()) throw FileUpdateFailure(name + ": not a name that can be written");
-    SaveLock lock;
-    const auto sleep = [](int ms) { ::usleep(static_cast<useconds_t>(ms) * 1000); };
-    if (lock.take(replacement.folder(), sleep, SaveLockPatienceMs) == SaveLock::Outcome::Busy)
-        throw FileUpdateFailure(name + ": another save kept its folder busy");
-    if (lock.held()) removeStaleTemporaries(replacement.destination());
-    std::optional<std::string> current;
-    std::error_code ec;
-    if (fs::exists(replacement.destination(), ec)) {
-        current = readWholeFile(replacement.destination(), largest);
-        if (!current) throw FileUpdateFailure(name + ": cannot be read");
-    }
-    const std::string bytes = change(current);
-    if (!replacement.open() || !replacement.commit(bytes)) throw FileUpdateFailure(name + ": cannot be written");
+    update(file, largest, change);
 }
 
 }  // namespace screenkit

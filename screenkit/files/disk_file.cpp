@@ -22,7 +22,9 @@ constexpr int MostLinksFollowed = 40;
 DiskFileIdentity identityFrom(const struct stat& info) {
     return DiskFileIdentity{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino),
                             static_cast<std::int64_t>(info.st_size), static_cast<std::int64_t>(info.st_mtim.tv_sec),
-                            static_cast<std::int64_t>(info.st_mtim.tv_nsec)};
+                            static_cast<std::int64_t>(info.st_mtim.tv_nsec),
+                            static_cast<std::int64_t>(info.st_ctim.tv_sec),
+                            static_cast<std::int64_t>(info.st_ctim.tv_nsec)};
 }
 
 std::optional<DiskFileIdentity> identityOfOpenFile(int fd) {
@@ -92,6 +94,21 @@ FileForReading::~FileForReading() {
 }
 
 std::optional<std::string> FileForReading::readAll(std::size_t largest) {
+    // A save in place may be writing the file meanwhile: what was read counts only when
+    // the file was the same version before and after, and it is the version remembered.
+    constexpr int Attempts = 5;
+    for (int attempt = 0; attempt < Attempts; ++attempt) {
+        const std::optional<DiskFileIdentity> before = identityOfOpenFile(fd_);
+        if (!before) return std::nullopt;
+        identity_ = *before;
+        std::optional<std::string> content = readFromStart(largest);
+        if (!content) return std::nullopt;
+        if (identityOfOpenFile(fd_) == before) return content;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> FileForReading::readFromStart(std::size_t largest) {
     if (fd_ < 0 || identity_.size < 0 || static_cast<std::uint64_t>(identity_.size) > largest) return std::nullopt;
     // One byte of room beyond the size: a file that grew since it was opened shows itself.
     std::string content(static_cast<std::size_t>(identity_.size) + 1, '\0');
@@ -101,7 +118,7 @@ std::optional<std::string> FileForReading::readAll(std::size_t largest) {
             if (done > largest) return std::nullopt;
             content.resize(std::min(largest + 1, 2 * done));
         }
-        const ssize_t n = ::read(fd_, content.data() + done, content.size() - done);
+        const ssize_t n = ::pread(fd_, content.data() + done, content.size() - done, static_cast<off_t>(done));
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) return std::nullopt;
         if (n == 0) break;

@@ -14,13 +14,17 @@ struct stat;
 namespace screenkit {
 
 // Tells one version of a file from another: a save by anyone gives the name a new file
-// (another inode) or at least a new size or modification time.
+// (another inode) or at least a new size, modification time or change time. The change
+// time is the one nobody can set back (touch can the modification time), and a save in
+// place, a new link or a new owner moves it too.
 struct DiskFileIdentity {
     std::uint64_t device = 0;
     std::uint64_t inode = 0;
     std::int64_t size = 0;
     std::int64_t modifiedSeconds = 0;
     std::int64_t modifiedNanoseconds = 0;
+    std::int64_t changedSeconds = 0;
+    std::int64_t changedNanoseconds = 0;
     friend bool operator==(const DiskFileIdentity&, const DiskFileIdentity&) = default;
 };
 
@@ -31,8 +35,9 @@ std::optional<DiskFileIdentity> identityOfOpenFile(int fd);
 
 // The data file a program loaded or saved last, as it was then.
 struct KnownDataFile {
-    std::filesystem::path file;  // as sameDataFile compares it
+    std::filesystem::path file;  // where the name's links led, as sameDataFile compares it
     DiskFileIdentity identity;
+    std::filesystem::path name;  // the name it was loaded or saved under, links not followed
 };
 
 // The file a name leads to: the name itself or, when it is a symbolic link, the file at
@@ -58,10 +63,15 @@ public:
     bool isOpen() const { return fd_ >= 0; }
     const DiskFileIdentity& identity() const { return identity_; }
     // The whole content when it is at most `largest` bytes; nothing when the file is
-    // larger (found out before anything is read) or cannot be read.
+    // larger (found out before anything is read) or cannot be read, or keeps changing as
+    // it is read. identity() is then the version read.
     std::optional<std::string> readAll(std::size_t largest);
+    // The open file's descriptor, for a lock on it.
+    int fd() const { return fd_; }
 
 private:
+    std::optional<std::string> readFromStart(std::size_t largest);
+
     int fd_ = -1;
     DiskFileIdentity identity_;
 };

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <stdio.h>
 
 #include "screenkit/files/descriptor_write.h"
 
@@ -18,8 +19,27 @@ int systemClose(int fd) { return ::close(fd); }
 int systemFchmod(int fd, mode_t mode) { return ::fchmod(fd, mode); }
 int systemFchown(int fd, uid_t owner, gid_t group) { return ::fchown(fd, owner, group); }
 int systemRename(const char* from, const char* to) { return ::rename(from, to); }
+int systemFtruncate(int fd, off_t length) { return ::ftruncate(fd, length); }
 
-constexpr FileCalls SystemCalls{systemFsync, systemClose, systemFchmod, systemFchown, systemRename};
+int systemRenameNoReplace(const char* from, const char* to) {
+    if (::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0) return 0;
+    if (errno != EINVAL && errno != ENOSYS) return -1;
+    // A file system without it: a second name fails on a name taken just the same.
+    if (::link(from, to) == 0) {
+        ::unlink(from);
+        return 0;
+    }
+    if (errno == EEXIST) return -1;
+    struct stat taken {};
+    if (::lstat(to, &taken) == 0) {
+        errno = EEXIST;
+        return -1;
+    }
+    return ::rename(from, to);
+}
+
+constexpr FileCalls SystemCalls{systemFsync,  systemClose,           systemFchmod,    systemFchown,
+                                systemRename, systemRenameNoReplace, systemFtruncate};
 
 }  // namespace
 

@@ -18,6 +18,9 @@ struct FileCalls {
     int (*fchmod)(int fd, mode_t mode);
     int (*fchown)(int fd, uid_t owner, gid_t group);
     int (*rename)(const char* from, const char* to);
+    // rename, failing with EEXIST when `to` has been taken (by anything, a link too).
+    int (*renameNoReplace)(const char* from, const char* to);
+    int (*ftruncate)(int fd, off_t length);
 };
 const FileCalls& systemFileCalls();
 

@@ -2,8 +2,11 @@
 // file of this save's own beside the file, is synced, and only then renamed over it.
 // Two programs saving the same name at once each rename a complete file of their own,
 // so the name always holds one whole version; a stopped save leaves the old file.
-// A save that asks the user anything holds the folder's SaveLock from the question to
-// the rename, so that no other save can slip in between.
+// Where a rename would lose something (other hard links, an owner or group this user
+// cannot give a new file), the file is written in place instead, with a whole synced
+// copy of the old content beside it until the new content is on disk.
+// A save holds the file's SaveLock from its last look at the file to the rename, and
+// never while it waits for a key.
 #pragma once
 
 #include <sys/stat.h>
@@ -13,6 +16,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "screenkit/files/disk_file.h"
 #include "screenkit/files/new_file.h"
@@ -22,23 +26,31 @@ namespace screenkit {
 // Eight random letters and digits, for the temporary file's name.
 std::string randomTemporaryTag();
 
-// The advisory lock every save of a data file takes on the folder the file is renamed
-// in (flock on the folder itself: no lock file to leave behind or to be planted, and one
-// lock for every spelling of a name). Released when this goes.
+// The lock every save of a data file takes on the file itself: an open-file-description
+// write lock (fcntl F_OFD_SETLK), which only someone who may write the file can take, so
+// nobody who may only read the file or its folder can hold its saves up; and one per
+// open file, so one process may hold the locks of two files at once (a file and its
+// archive), and two of its saves of one file exclude each other as two programs' do.
+// A file that is not there has no lock: its save creates it only if nobody has meanwhile.
+// Released when this goes.
 class SaveLock {
 public:
     enum class Outcome {
         Held,
+        Absent,       // no file of the name: nothing to lock
         Busy,         // another save held it all the time given
-        Unavailable,  // the folder cannot be locked (no read permission, a file system without locks)
+        Unavailable,  // the file cannot be opened for writing or locked (not this user's to write)
     };
     SaveLock() = default;
     ~SaveLock();
     SaveLock(const SaveLock&) = delete;
     SaveLock& operator=(const SaveLock&) = delete;
 
-    // Tries, then waits `waitStep(ms)` between tries for at most `patienceMs` in all.
-    Outcome take(const std::filesystem::path& folder, const std::function<void(int)>& waitStep, int patienceMs);
+    // Locks the file `file` names (no link followed), and makes sure that the name still
+    // leads to the file locked: a save that renamed a new file in meanwhile is waited
+    // out and the new file locked. Tries, then waits `waitStep(ms)` between tries for at
+    // most `patienceMs` in all.
+    Outcome take(const std::filesystem::path& file, const std::function<void(int)>& waitStep, int patienceMs);
     bool held() const { return fd_ >= 0; }
     void release();
 
@@ -46,13 +58,21 @@ private:
     int fd_ = -1;
 };
 
-// How long a save waits for another copy's save of the same folder to finish.
+// How long a save waits for another save of the same file to finish, before it goes on
+// without the lock and checks the file once more just before its rename.
 inline constexpr int SaveLockPatienceMs = 3000;
 
 // Removes the temporary files of `destination`'s name that saves killed before their
 // rename left behind: regular files of this user with no other link and a name of the
-// temporary form. Only under the folder's SaveLock, which every live save holds.
+// temporary form, that no live save holds (each holds a lock on its own temporary).
 void removeStaleTemporaries(const std::filesystem::path& destination);
+
+// The copies of the old content that saves in place cut short left beside
+// `destination` (NAME.<tag>.old, this user's regular files), in name order, in the
+// folder as `destination` names it (a bare name: bare names). A save in
+// place removes its own once the new content is on disk; one that remains is the whole
+// old file of a save that did not finish, and is left for the user.
+std::vector<std::filesystem::path> leftoverCopies(const std::filesystem::path& destination);
 
 // One save, in the steps examine, open, write, sync and rename, each of which can be
 // driven on its own. A step that fails, or a save that ends before the rename, removes
@@ -62,7 +82,8 @@ public:
     using TagSource = std::function<std::string()>;
 
     // Why a step failed, for the message the save shows.
-    enum class Failure { None, NotAFile, ReadOnly, Unexamined, NoTemporary, Owner, Mode, Write, Sync, Changed, Rename };
+    enum class Failure {
+        None, NotAFile, ReadOnly, Unexamined, NoTemporary, Owner, Mode, Write, Sync, Changed, Rename, Copy, InPlace };
 
     // `file` is the name saved to; when it is a symbolic link the file it leads to is
     // replaced and the link stays (links are followed as followLinks allows). Tests pass
@@ -86,15 +107,28 @@ public:
     // Creates the temporary file beside the file replaced, under a name nobody has
     // (exclusive creation, links not followed), readable by no one who could not read
     // the file replaced, with that file's owner and group. Examines first if need be.
+    // When the file has other hard links, or the new file cannot be given its owner and
+    // group, the save goes in place instead: the temporary file takes a whole copy of
+    // the old content, is synced and renamed to NAME.<tag>.old beside it.
     bool open();
     bool write(std::string_view bytes);
     // Gives the temporary file the replaced file's permissions (a new file: the usual ones
-    // under the umask), puts its content on disk and closes it.
+    // under the umask), puts its content on disk and closes it. In place: nothing more.
     bool sync();
     // Whether the file replaced is still the one examine() saw.
     bool unchanged() const;
-    // Renames the temporary file over the file replaced and syncs the folder.
+    // Renames the temporary file over the file replaced (a new file: only if no file has
+    // taken the name meanwhile, else Failure::Changed) and syncs the folder. In place:
+    // writes the new content into the file, syncs it, then removes the copy.
     bool rename();
+    // After open(): the save writes into the file itself.
+    bool inPlace() const { return inPlace_; }
+    // The copy of the old content while a save in place needs it.
+    const std::filesystem::path& copy() const { return copy_; }
+    // The copy a save in place that failed as it wrote the file left for the user.
+    const std::filesystem::path& keptCopy() const { return keptCopy_; }
+    // The system's reason (errno) for the step that failed; 0 when it gave none.
+    int error() const { return error_; }
     // write, sync and rename after a successful open.
     bool commit(std::string_view bytes);
     // Gives up the save: the temporary file goes, the file replaced stays as it is.
@@ -112,6 +146,10 @@ public:
 private:
     bool fail(Failure why);
     void discard();
+    bool createTemporary(mode_t mode);
+    bool keepOldCopy();
+    bool writeInPlace();
+    void refreshWritten();
 
     TagSource tags_;
     const FileCalls* calls_;
@@ -128,6 +166,12 @@ private:
     bool synced_ = false;
     std::optional<DiskFileIdentity> written_;
     Failure failure_ = Failure::None;
+    int error_ = 0;
+    int liveFd_ = -1;  // holds a lock on the temporary file, the sign of a live save
+    bool inPlace_ = false;
+    std::string inPlaceBytes_;
+    std::filesystem::path copy_;
+    std::filesystem::path keptCopy_;
 };
 
 }  // namespace screenkit

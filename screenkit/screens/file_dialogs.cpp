@@ -8,10 +8,12 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <new>
 #include <sstream>
+#include <utility>
 #include <vector>
 
 #include "screenkit/text/data_file_text.h"
@@ -36,11 +38,12 @@ constexpr std::string_view RefusalAnswer = ":  No";
 constexpr std::string_view SaveProgress = "                     Saving Data File to Disk ";
 constexpr std::string_view ChangedOnDiskQuestion =
     "  File changed on disk since loaded or saved. Replace it Y)es or <ENTER> ";
-constexpr std::string_view OtherLinksQuestion =
-    "  File has other hard links: replace it and break them Y)es or <ENTER> ";
-constexpr std::string_view FileBusy = "  Another program is saving this file: nothing saved, try again. ";
 constexpr std::string_view FileReadOnly = "  The file is read-only: it was not replaced. ";
 constexpr std::string_view OwnersNotKept = "  The file's owner or permissions cannot be kept: it was not replaced. ";
+constexpr std::string_view InPlaceFailed = "  Writing the file failed: its old content is kept beside it. ";
+constexpr std::string_view LeftoverCopy = "  A save cut short left the old file's copy ";
+constexpr int LeftoverCopyPauseMs = 2000;
+constexpr std::size_t LongestReason = 78;
 constexpr std::string_view NothingLoaded = " The data file is empty: nothing was loaded. ";
 constexpr int NothingLoadedColumn = 18;
 constexpr int NothingLoadedPauseMs = 2000;
@@ -128,7 +131,7 @@ void showNothingLoaded(ProgramState& state) {
 
 void rememberDataFile(ProgramState& state, const fs::path& file, const DiskFileIdentity& identity) {
     const std::optional<fs::path> end = followLinks(file);
-    state.knownDataFile = KnownDataFile{sameDataFile(end.value_or(file)), identity};
+    state.knownDataFile = KnownDataFile{sameDataFile(end.value_or(file)), identity, sameDataFile(file)};
 }
 
 // A question of one row under what the dialog showed; true for yes.
@@ -141,18 +144,24 @@ bool askYes(Console& console, std::string_view question) {
 }
 
 // Another program (or another copy of this one) may have saved the file since this one
-// loaded or saved it: the user decides whether it is replaced. True to go on saving.
-bool mayReplace(ProgramState& state, const fs::path& destination, const std::optional<DiskFileIdentity>& onDisk) {
-    if (!state.knownDataFile || state.knownDataFile->file != sameDataFile(destination)) return true;
-    if (!onDisk || *onDisk == state.knownDataFile->identity) return true;
+// loaded or saved it, or made the name a link to another file: before the name loaded or
+// saved last (or another name for the same file) is replaced, the file it leads to now,
+// followed as the save follows it, must be the very version known. Otherwise the user
+// decides. True to go on saving.
+bool mayReplace(ProgramState& state, const fs::path& target, const FileReplacement& replacement) {
+    if (!state.knownDataFile) return true;
+    const bool sameName = state.knownDataFile->name == sameDataFile(target);
+    const bool sameFile = state.knownDataFile->file == sameDataFile(replacement.destination());
+    if (!sameName && !sameFile) return true;
+    if (sameFile && replacement.replaced() && *replacement.replaced() == state.knownDataFile->identity) return true;
     return askYes(state.console, ChangedOnDiskQuestion);
 }
 
 // Why a save did not happen, on a row of its own before the invalid-name message (which
-// every failed save ends with), when there is more to say than that. The folder is let go
-// first: the message may wait a long time for its key.
-void refuseSave(ProgramState& state, SaveLock& lock, std::string_view reason) {
-    lock.release();
+// every failed save ends with), when there is more to say than that. No lock is held by
+// then: the message may wait a long time for its key.
+void refuseSave(ProgramState& state, std::string_view reason) {
+    state.saveFailedSinceGoodSave = true;
     if (!reason.empty()) {
         state.console.printLine();
         state.console.print(reason);
@@ -160,12 +169,44 @@ void refuseSave(ProgramState& state, SaveLock& lock, std::string_view reason) {
     raiseError(state, ErrorBadFileName);
 }
 
-std::string_view failureReason(FileReplacement::Failure failure) {
-    switch (failure) {
+// A folder that cannot take a new file, named with the system's reason; a long path
+// loses its beginning so that the row holds it.
+std::string folderRefusal(const fs::path& folder, int error) {
+    std::error_code ec;
+    const fs::path absolute = fs::absolute(folder, ec).lexically_normal();
+    std::string shown = (ec ? folder : absolute).string();
+    if (shown.size() > 1 && shown.back() == '/') shown.pop_back();
+    const std::string reason = error != 0 ? std::strerror(error) : "it cannot be written";
+    const std::string before = "  The folder ";
+    const std::string after = " cannot take the file: " + reason + ". ";
+    if (before.size() + shown.size() + after.size() > LongestReason) {
+        const std::size_t room = LongestReason > before.size() + after.size() + 3
+                                     ? LongestReason - before.size() - after.size() - 3
+                                     : 0;
+        shown = "..." + shown.substr(shown.size() > room ? shown.size() - room : 0);
+    }
+    return before + shown + after;
+}
+
+std::string failureReason(const FileReplacement& replacement) {
+    switch (replacement.failure()) {
         case FileReplacement::Failure::Owner:
-        case FileReplacement::Failure::Mode: return OwnersNotKept;
-        case FileReplacement::Failure::ReadOnly: return FileReadOnly;
+        case FileReplacement::Failure::Mode: return std::string(OwnersNotKept);
+        case FileReplacement::Failure::ReadOnly: return std::string(FileReadOnly);
+        case FileReplacement::Failure::NoTemporary:
+        case FileReplacement::Failure::Copy: return folderRefusal(replacement.folder(), replacement.error());
+        case FileReplacement::Failure::InPlace: return std::string(InPlaceFailed);
         default: return {};
+    }
+}
+
+// A copy of the old content that a save in place cut short left beside the file: said
+// for a moment, on a row of its own, and left for the user.
+void sayLeftoverCopies(Console& console, const fs::path& destination) {
+    for (const fs::path& copy : leftoverCopies(destination)) {
+        console.printLine();
+        console.print(std::string(LeftoverCopy) + copy.filename().string() + " ");
+        console.pause(LeftoverCopyPauseMs);
     }
 }
 }  // namespace
@@ -222,6 +263,8 @@ void loadDataFileDialog(ProgramState& state, const DataFileKind& kind) {
     }
     state.currentFileName = upperCase(name);
     rememberDataFile(state, *file, identity);
+    state.saveFailedSinceGoodSave = false;
+    if (const std::optional<fs::path> end = followLinks(*file)) sayLeftoverCopies(console, *end);
 }
 
 void saveDataFileDialog(ProgramState& state, const DataFileKind& kind) {
@@ -266,51 +309,82 @@ void saveDataFileDialog(ProgramState& state, const DataFileKind& kind) {
     const fs::path target = findDataFile(".", name, kind.extension).value_or(fs::path(upperName + kind.extension));
     FileReplacement replacement(target);
     if (!replacement.resolved()) {
-        raiseError(state, ErrorBadFileName);
+        refuseSave(state, {});
         return;
     }
-    // Held from the first look at the file to the rename: another copy saving the same
-    // file waits, and then finds this save as a change on disk.
-    SaveLock lock;
-    const SaveLock::Outcome locked =
-        lock.take(replacement.folder(), [&console](int ms) { console.pause(ms); }, SaveLockPatienceMs);
-    if (locked == SaveLock::Outcome::Busy) {
-        refuseSave(state, lock, FileBusy);
-        return;
-    }
-    if (lock.held()) removeStaleTemporaries(replacement.destination());
+    removeStaleTemporaries(replacement.destination());
     if (!replacement.examine()) {
-        refuseSave(state, lock, failureReason(replacement.failure()));
+        refuseSave(state, failureReason(replacement));
         return;
     }
-    if (!mayReplace(state, replacement.destination(), replacement.replaced())) return;
-    if (replacement.links() > 1 && !askYes(console, OtherLinksQuestion)) return;
-    if (!replacement.open()) {
-        refuseSave(state, lock, failureReason(replacement.failure()));
-        return;
-    }
-    console.printLine();
-    console.printLine();
-    console.printLine(SaveProgress);
-
-    const std::string bytes = kind.write();
-    if (bytes.empty() || !replacement.write(bytes) || !replacement.sync()) {
-        replacement.abandon();  // not left behind while the message waits for its key
-        refuseSave(state, lock, failureReason(replacement.failure()));
-        return;
-    }
-    // Only a program that ignores the lock can have changed it meanwhile; still, its
-    // save is not lost without a word.
-    if (!replacement.unchanged() && !askYes(console, ChangedOnDiskQuestion)) {
+    sayLeftoverCopies(console, replacement.destination());
+    if (!mayReplace(state, target, replacement)) return;
+    // The version the user has agreed to replace. The file's lock is held from the last
+    // look at the file to the rename only, never while a question waits for its key: a
+    // change found under it is asked about with the lock let go, and the save starts over.
+    std::optional<DiskFileIdentity> agreed = replacement.replaced();
+    const auto changedSinceAgreed = [&](SaveLock& lock) {
         replacement.abandon();
-        return;
-    }
-    if (!replacement.rename()) {
-        refuseSave(state, lock, failureReason(replacement.failure()));
-        return;
+        lock.release();
+        if (!askYes(console, ChangedOnDiskQuestion)) return false;
+        replacement.examine();
+        agreed = replacement.replaced();
+        return true;
+    };
+    bool progressShown = false;
+    for (;;) {
+        SaveLock lock;
+        // Another save holding it longer than a moment (or someone holding it hostage)
+        // does not stop this one: the file is then checked once more before the rename.
+        (void)lock.take(replacement.destination(), [&console](int ms) { console.pause(ms); }, SaveLockPatienceMs);
+        if (!replacement.examine()) {
+            lock.release();
+            refuseSave(state, failureReason(replacement));
+            return;
+        }
+        if (replacement.replaced() != agreed) {
+            if (!changedSinceAgreed(lock)) return;
+            continue;
+        }
+        if (!replacement.open()) {
+            lock.release();
+            if (replacement.failure() == FileReplacement::Failure::Changed) {
+                if (!changedSinceAgreed(lock)) return;
+                continue;
+            }
+            refuseSave(state, failureReason(replacement));
+            return;
+        }
+        if (!std::exchange(progressShown, true)) {
+            console.printLine();
+            console.printLine();
+            console.printLine(SaveProgress);
+        }
+        const std::string bytes = kind.write();
+        if (bytes.empty() || !replacement.write(bytes) || !replacement.sync()) {
+            replacement.abandon();  // not left behind while the message waits for its key
+            lock.release();
+            refuseSave(state, failureReason(replacement));
+            return;
+        }
+        if (!replacement.unchanged()) {
+            if (!changedSinceAgreed(lock)) return;
+            continue;
+        }
+        if (!replacement.rename()) {
+            if (replacement.failure() == FileReplacement::Failure::Changed) {
+                if (!changedSinceAgreed(lock)) return;
+                continue;
+            }
+            lock.release();
+            refuseSave(state, failureReason(replacement));
+            return;
+        }
+        break;
     }
     state.currentFileName = upperName;
-    if (replacement.written()) rememberDataFile(state, replacement.destination(), *replacement.written());
+    state.saveFailedSinceGoodSave = false;
+    if (replacement.written()) rememberDataFile(state, target, *replacement.written());
     if (kind.saved) kind.saved();
 }
 

@@ -49,6 +49,9 @@ struct ProgramState {
     std::string typedFileName;
     // The data file as this program last loaded or saved it.
     std::optional<KnownDataFile> knownDataFile;
+    // A save failed since the data were last loaded or saved: ending the program then
+    // writes a rescue copy of what could not be saved.
+    bool saveFailedSinceGoodSave = false;
     std::string promptBlank;  // the dialect's blanks before each bottom-row prompt
     std::string exampleKey;   // finplan: the key waitExampleStep took last
 

@@ -57,6 +57,9 @@ constexpr std::array<int, 7> FatalSignals = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, S
 // failed save (EFBIG), not the end of the program.
 constexpr std::array<int, 2> IgnoredSignals = {SIGPIPE, SIGXFSZ};
 
+// The crash handler's room beyond the system's least signal stack.
+constexpr std::size_t CrashStackRoom = 64 * 1024;
+
 // How long leaving waits for a terminal to take the leave sequence before it drops the
 // output still queued for it.
 constexpr int LeaveWaitMs = 250;
@@ -222,10 +225,19 @@ void TerminalBackend::enter(const TerminalSetUp& setUp) {
     record.sa_flags = SA_RESTART;
     for (int sig : RecordedSignals) install(sig, record);
     for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) install(sig, record);
+    // A stack overflow is a SIGSEGV with no stack left to run its handler on: the crash
+    // signals run on a stack of their own, large enough for the rescue copy's write.
+    crashStack_.assign(static_cast<std::size_t>(SIGSTKSZ) + CrashStackRoom, 0);
+    stack_t crashStack {};
+    crashStack.ss_sp = crashStack_.data();
+    crashStack.ss_size = crashStack_.size();
+    stack_t previousStack {};
+    if (::sigaltstack(&crashStack, &previousStack) != 0) fail("sigaltstack");
+    undo_.push_back([previousStack] { ::sigaltstack(&previousStack, nullptr); });
     struct sigaction fatal {};
     fatal.sa_handler = fatalSignal;
     sigemptyset(&fatal.sa_mask);
-    fatal.sa_flags = SA_RESETHAND | SA_NODEFER;
+    fatal.sa_flags = SA_RESETHAND | SA_NODEFER | SA_ONSTACK;
     for (int sig : FatalSignals) install(sig, fatal);
 
     // Set straight away, and given back the same way: waiting for the output to drain

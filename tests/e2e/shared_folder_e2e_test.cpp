@@ -160,7 +160,7 @@ TEST(EndToEndSharedFolder, RootSavingAUsersFileKeepsItsOwnerAndMode) {
 // `calls` for a moment at its start.
 class Pause {
 public:
-    static constexpr int HeldMs = 1000;  // well within the 3 seconds a save waits for another
+    static constexpr int HeldMs = 1000;  // well within the 3 seconds a save waits for another's lock
 
     Pause(pid_t target, const std::string& calls, int when) : target_(target) {
         const std::string trace = "trace=" + calls;
@@ -250,7 +250,7 @@ TEST(EndToEndSharedFolder, TwoCopiesSavingOneFileWithOneHeldAtAnyStep) {
         bool temporaryThere;
     };
     const std::vector<Step> steps = {
-        {"taking the lock", "flock", {SYS_flock}, 1, false},
+        {"taking the lock", "fcntl", {SYS_fcntl}, 1, false},
         {"writing the temporary file", "write", {SYS_write}, 1, true},
         {"giving it the old mode", "fchmod", {SYS_fchmod}, 1, true},
         {"putting it on disk", "fsync", {SYS_fsync}, 1, true},

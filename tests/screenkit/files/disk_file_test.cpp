@@ -75,6 +75,32 @@ TEST_F(DiskFile, IdentityChangesWithEveryNewVersion) {
     EXPECT_FALSE(identityWhenRead("B.FLD"));
 }
 
+// An edit that keeps the size and puts the modification time back, as `touch -r` does,
+// still moves the change time, which nobody can set.
+TEST_F(DiskFile, AnEditWithItsModificationTimePutBackIsStillAnotherVersion) {
+    writeBytes("A.FLD", "first");
+    struct stat before {};
+    ASSERT_EQ(::stat("A.FLD", &before), 0);
+    const auto first = identityWhenRead("A.FLD");
+    // The clock's coarse step could give the edit the very same change time: wait it out.
+    struct stat now {};
+    do {
+        const int fd = ::open("A.FLD", O_WRONLY);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::pwrite(fd, "FIRST", 5, 0), 5);
+        ::close(fd);
+        const timespec back[2] = {{0, UTIME_OMIT}, before.st_mtim};
+        ASSERT_EQ(::utimensat(AT_FDCWD, "A.FLD", back, 0), 0);
+        ASSERT_EQ(::stat("A.FLD", &now), 0);
+    } while (now.st_ctim.tv_sec == before.st_ctim.tv_sec && now.st_ctim.tv_nsec == before.st_ctim.tv_nsec);
+    const auto edited = identityWhenRead("A.FLD");
+    ASSERT_TRUE(edited);
+    EXPECT_EQ(edited->size, first->size);
+    EXPECT_EQ(edited->modifiedSeconds, first->modifiedSeconds);
+    EXPECT_EQ(edited->modifiedNanoseconds, first->modifiedNanoseconds);
+    EXPECT_NE(edited, first);
+}
+
 TEST_F(DiskFile, AFileThatGrowsBetweenOpenAndReadIsStillBound) {
     struct Case {
         std::size_t whenOpened;

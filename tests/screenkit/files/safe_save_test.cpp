@@ -18,6 +18,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "screenkit/files/data_files.h"
@@ -238,8 +239,33 @@ struct FailingCalls {
     static int rename(const char* from, const char* to) {
         return failing == "rename" ? (errno = EXDEV, -1) : ::rename(from, to);
     }
+    static int renameNoReplace(const char* from, const char* to) {
+        return failing == "rename" ? (errno = EXDEV, -1) : screenkit::systemFileCalls().renameNoReplace(from, to);
+    }
+    static int ftruncate(int fd, off_t length) { return failing == "ftruncate" ? (errno = EIO, -1) : ::ftruncate(fd, length); }
     static const screenkit::FileCalls& calls() {
-        static const screenkit::FileCalls table{fsync, close, fchmod, fchown, rename};
+        static const screenkit::FileCalls table{fsync, close, fchmod, fchown, rename, renameNoReplace, ftruncate};
+        return table;
+    }
+};
+
+// The calls of a save, the `countdown`th of which kills the process: every step of it.
+struct KillingCalls {
+    static inline int countdown = 0;
+    static void step() {
+        if (--countdown == 0) ::raise(SIGKILL);
+    }
+    static int fsync(int fd) { return step(), ::fsync(fd); }
+    static int close(int fd) { return step(), ::close(fd); }
+    static int fchmod(int fd, mode_t mode) { return step(), ::fchmod(fd, mode); }
+    static int fchown(int fd, uid_t owner, gid_t group) { return step(), ::fchown(fd, owner, group); }
+    static int rename(const char* from, const char* to) { return step(), ::rename(from, to); }
+    static int renameNoReplace(const char* from, const char* to) {
+        return step(), screenkit::systemFileCalls().renameNoReplace(from, to);
+    }
+    static int ftruncate(int fd, off_t length) { return step(), ::ftruncate(fd, length); }
+    static const screenkit::FileCalls& calls() {
+        static const screenkit::FileCalls table{fsync, close, fchmod, fchown, rename, renameNoReplace, ftruncate};
         return table;
     }
 };
@@ -253,12 +279,13 @@ TEST_F(SafeSave, AFailingCallAtAnyStepKeepsTheOldFileAndLeavesNoTemporary) {
         Failure failure;
     };
     const Case cases[] = {
+        // An owner that cannot be given is no failure any more: the save goes in place
+        // (SafeSave.AnOwnerOrGroupANewFileCannotHaveIsKeptByASaveInPlace).
         {"write", Failure::Write}, {"fsync", Failure::Sync},     {"close", Failure::Sync},
-        {"fchmod", Failure::Mode}, {"fchown", Failure::Owner},   {"rename", Failure::Rename},
+        {"fchmod", Failure::Mode}, {"rename", Failure::Rename},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.call);
-        if (std::string(c.call) == "fchown" && !canGiveAway()) continue;  // only root saves another's file
         writeBytes("SAMPLE.FLD", OldFile);
         if (canGiveAway()) {
             ASSERT_EQ(::chown("SAMPLE.FLD", OtherUser, OtherGroup), 0);
@@ -461,23 +488,136 @@ TEST_F(SafeSave, StaleTemporariesOfTheNameGoAndEverythingElseStays) {
     EXPECT_EQ(readBytes("elsewhere.txt"), "theirs");
 }
 
-TEST_F(SafeSave, TheFolderLockIsWaitedForThenReportedBusy) {
+// The lock is the file's own: only a writer of the file can take it, a lock on the
+// folder means nothing to it, it is waited for a bounded time, and a save that renamed
+// a new file in meanwhile leaves the lock to be taken on the new one.
+TEST_F(SafeSave, TheFileLockIsTheFilesOwnAndWaitedForABoundedTime) {
     using screenkit::SaveLock;
-    const int other = ::open(".", O_RDONLY | O_DIRECTORY);
-    ASSERT_GE(other, 0);
-    ASSERT_EQ(::flock(other, LOCK_EX), 0);
+    writeBytes("SAMPLE.FLD", OldFile);
     int waited = 0;
     const auto wait = [&waited](int ms) { waited += ms; };
+    const int folderLock = ::open(".", O_RDONLY | O_DIRECTORY);
+    ASSERT_EQ(::flock(folderLock, LOCK_EX), 0);
     {
         SaveLock lock;
-        EXPECT_EQ(lock.take(".", wait, 200), SaveLock::Outcome::Busy);
-        EXPECT_FALSE(lock.held());
+        EXPECT_EQ(lock.take("SAMPLE.FLD", wait, 200), SaveLock::Outcome::Held) << "the folder's lock is no matter";
+        EXPECT_EQ(waited, 0);
+        SaveLock second;
+        EXPECT_EQ(second.take("SAMPLE.FLD", wait, 200), SaveLock::Outcome::Busy) << "one holder, in a process too";
         EXPECT_GE(waited, 200);
         EXPECT_LE(waited, 250) << "a bounded wait";
+        SaveLock other;
+        writeBytes("OTHER.FLD", OldFile);
+        EXPECT_EQ(other.take("OTHER.FLD", wait, 200), SaveLock::Outcome::Held) << "two files' locks at once";
     }
-    ::close(other);  // the other save is done
-    SaveLock lock;
-    EXPECT_EQ(lock.take(".", wait, 200), SaveLock::Outcome::Held);
+    ::close(folderLock);
+    SaveLock none;
+    EXPECT_EQ(none.take("MISSING.FLD", wait, 200), SaveLock::Outcome::Absent);
+
+    // Held on the file a save then renames over: the waiter gets the new file's lock.
+    SaveLock first;
+    ASSERT_EQ(first.take("SAMPLE.FLD", wait, 200), SaveLock::Outcome::Held);
+    waited = 0;
+    bool replaced = false;
+    const auto replaceThenRelease = [&](int) {
+        if (std::exchange(replaced, true)) return;
+        writeBytes("SAMPLE.NEW", versionOf('N'));
+        fs::rename("SAMPLE.NEW", "SAMPLE.FLD");
+        first.release();
+    };
+    SaveLock waiter;
+    ASSERT_EQ(waiter.take("SAMPLE.FLD", replaceThenRelease, 1000), SaveLock::Outcome::Held);
+    const int probe = ::open("SAMPLE.FLD", O_RDWR);
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    ASSERT_EQ(::fcntl(probe, F_OFD_GETLK, &lock), 0);
+    EXPECT_NE(lock.l_type, F_UNLCK) << "the new file is the one locked";
+    ::close(probe);
+
+    if (canGiveAway()) {
+        // Someone who may only read the file cannot take it.
+        ASSERT_EQ(::chmod("SAMPLE.FLD", 0644), 0);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            if (::setgid(OtherGroup) != 0 || ::setuid(OtherUser) != 0) ::_exit(2);
+            SaveLock reader;
+            ::_exit(reader.take("SAMPLE.FLD", [](int) {}, 0) == SaveLock::Outcome::Unavailable ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+}
+
+// Where a new file could not have the old owner or group (a group member saving the
+// group's file, a file of a group not the user's), the rename would lose them: the save
+// writes the file in place, and owner, group, mode and inode stay. (A failed fchown used
+// to refuse the save: "The file's owner or permissions cannot be kept".)
+TEST_F(SafeSave, AnOwnerOrGroupANewFileCannotHaveIsKeptByASaveInPlace) {
+    if (!canGiveAway()) GTEST_SKIP() << "a file of another owner takes root to make";
+    writeBytes("SAMPLE.FLD", OldFile);
+    ASSERT_EQ(::chown("SAMPLE.FLD", OtherUser, OtherGroup), 0);
+    ASSERT_EQ(::chmod("SAMPLE.FLD", 0664), 0);
+    struct stat before {};
+    ASSERT_EQ(::stat("SAMPLE.FLD", &before), 0);
+    FailingCalls::failing = "fchown";
+    FileReplacement saver("SAMPLE.FLD", screenkit::randomTemporaryTag, FailingCalls::calls());
+    ASSERT_TRUE(saver.open());
+    EXPECT_TRUE(saver.inPlace());
+    EXPECT_EQ(readBytes(saver.copy()), OldFile) << "the whole old file beside, before anything is written";
+    ASSERT_TRUE(saver.commit(versionOf('N')));
+    FailingCalls::failing.clear();
+    struct stat after {};
+    ASSERT_EQ(::stat("SAMPLE.FLD", &after), 0);
+    EXPECT_EQ(readBytes("SAMPLE.FLD"), versionOf('N'));
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_uid, OtherUser);
+    EXPECT_EQ(after.st_gid, OtherGroup);
+    EXPECT_EQ(after.st_mode & 07777, 0664u);
+    EXPECT_EQ(saver.written(), identityWhenRead("SAMPLE.FLD"));
+    EXPECT_EQ(namesIn("."), std::set<std::string>{"SAMPLE.FLD"});
+}
+
+// The save in place killed at every one of its calls: the file holds the whole old or
+// the whole new version, or else a whole copy of the old one is beside it, found as a
+// leftover; the next save goes through.
+TEST_F(SafeSave, ASaveInPlaceKilledAtAnyStepLeavesOneWholeCopy) {
+    const std::string killed = versionOf('K');
+    const std::string old = versionOf('O') + "tail that the new one does not have";
+    for (int stopAt = 1;; ++stopAt) {
+        SCOPED_TRACE(stopAt);
+        for (const auto& name : namesIn(".")) fs::remove(name);
+        writeBytes("SAMPLE.FLD", old);
+        fs::create_hard_link("SAMPLE.FLD", "OTHER.NAME");
+        const pid_t child = ::fork();
+        if (child == 0) {
+            KillingCalls::countdown = stopAt;
+            FileReplacement saver("SAMPLE.FLD", screenkit::randomTemporaryTag, KillingCalls::calls());
+            if (!saver.open() || !saver.commit(killed)) ::_exit(1);
+            ::_exit(0);  // every call made: the save is done
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        const bool finished = WIFEXITED(status);
+        ASSERT_TRUE(finished ? WEXITSTATUS(status) == 0 : WTERMSIG(status) == SIGKILL);
+        const std::string now = readBytes("SAMPLE.FLD");
+        const auto copies = screenkit::leftoverCopies("SAMPLE.FLD");
+        EXPECT_EQ(readBytes("OTHER.NAME"), now) << "one file, two names";
+        if (now != old && now != killed) {
+            ASSERT_EQ(copies.size(), 1u) << "a torn file with no copy beside";
+            EXPECT_EQ(readBytes(copies.front()), old);
+        }
+        for (const auto& copy : copies) EXPECT_EQ(readBytes(copy), old) << "a copy is always whole";
+        if (now == killed && finished) {
+            EXPECT_TRUE(copies.empty());
+        }
+
+        FileReplacement next("SAMPLE.FLD");
+        ASSERT_TRUE(next.open() && next.commit(versionOf('N')));
+        EXPECT_EQ(readBytes("OTHER.NAME"), versionOf('N'));
+        if (finished) break;
+    }
 }
 
 TEST_F(SafeSave, AnUpdateReadsChangesAndReplacesInOneStepAndAGiveUpLeavesTheFile) {
@@ -491,4 +631,111 @@ TEST_F(SafeSave, AnUpdateReadsChangesAndReplacesInOneStepAndAGiveUpLeavesTheFile
     EXPECT_THROW(screenkit::updateFile("NEW.FLD", 1, appended), screenkit::FileUpdateFailure) << "larger than allowed";
     EXPECT_EQ(screenkit::readWholeFile("NEW.FLD", 100), "++");
     EXPECT_EQ(namesIn("."), std::set<std::string>{"NEW.FLD"});
+}
+
+namespace {
+
+// Whether someone holds the file's save lock now, as another program would find it.
+bool lockedByASave(const char* file) {
+    const int fd = ::open(file, O_RDWR);
+    if (fd < 0) return false;
+    struct flock probe {};
+    probe.l_type = F_WRLCK;
+    probe.l_whence = SEEK_SET;
+    const bool held = ::fcntl(fd, F_OFD_GETLK, &probe) == 0 && probe.l_type != F_UNLCK;
+    ::close(fd);
+    return held;
+}
+
+}  // namespace
+
+// The lock is held from before the read through the change; a second file's update may
+// run inside the first's change (the lock is per file, not per process); and a change
+// that got in anyway (by someone ignoring the lock, or a new file made meanwhile) fails
+// the update, which writes nothing.
+TEST_F(SafeSave, AnUpdateHoldsTheLockThroughItsChangeAndFailsOnAChangeThatGotIn) {
+    writeBytes("BOOK.FLD", "book");
+    std::vector<bool> heldDuringChange;
+    screenkit::updateFile("BOOK.FLD", 100, [&](const std::optional<std::string>& current) {
+        heldDuringChange.push_back(lockedByASave("BOOK.FLD"));
+        // The archive first, under its own lock, while the book's is held.
+        screenkit::updateFile("ARCHIVE.FLD", 100, [&](const std::optional<std::string>& archived) {
+            return archived.value_or("") + *current;
+        });
+        heldDuringChange.push_back(lockedByASave("BOOK.FLD"));
+        return *current + "+";
+    });
+    EXPECT_EQ(heldDuringChange, (std::vector<bool>{true, true}));
+    EXPECT_FALSE(lockedByASave("BOOK.FLD")) << "let go once replaced";
+    EXPECT_EQ(readBytes("BOOK.FLD"), "book+");
+    EXPECT_EQ(readBytes("ARCHIVE.FLD"), "book");
+
+    struct Case {
+        const char* what;
+        const char* file;
+        std::function<void()> meanwhile;
+    };
+    const Case cases[] = {
+        {"rewritten in place by a program that ignores the lock", "BOOK.FLD",
+         [] { writeBytes("BOOK.FLD", "theirs"); }},
+        {"replaced by another file", "BOOK.FLD",
+         [] {
+             writeBytes("BOOK.NEW", "theirs");
+             fs::rename("BOOK.NEW", "BOOK.FLD");
+         }},
+        {"made while a new file was being written", "NEW.FLD", [] { writeBytes("NEW.FLD", "theirs"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeBytes("BOOK.FLD", "book");
+        fs::remove("NEW.FLD");
+        try {
+            screenkit::updateFile(c.file, 100, [&](const std::optional<std::string>& current) {
+                c.meanwhile();
+                return current.value_or("") + "+";
+            });
+            ADD_FAILURE() << "the update went through";
+        } catch (const screenkit::FileUpdateFailure& failure) {
+            EXPECT_EQ(std::string(failure.what()),
+                      std::string(c.file) + ": changed since it was read; nothing was written, try again");
+        }
+        EXPECT_EQ(readBytes(c.file), "theirs");
+        EXPECT_EQ(namesIn("."), (std::set<std::string>{"ARCHIVE.FLD", "BOOK.FLD", c.file}));
+    }
+}
+
+// A save's temporary file is its own while it lives: the sweep of another save leaves
+// it alone, and takes it once that save has died.
+TEST_F(SafeSave, TheSweepLeavesALiveSavesTemporaryAlone) {
+    writeBytes("SAMPLE.FLD", OldFile);
+    {
+        FileReplacement live("SAMPLE.FLD");
+        ASSERT_TRUE(live.open() && live.write(versionOf('L')));
+        screenkit::removeStaleTemporaries("SAMPLE.FLD");
+        EXPECT_TRUE(fs::exists(live.temporary()));
+        ASSERT_TRUE(live.sync() && live.rename());
+    }
+    EXPECT_EQ(readBytes("SAMPLE.FLD"), versionOf('L'));
+}
+
+// A write in place that fails (a full disk, an I/O error as it is cut to length or
+// synced) may have torn the file: the whole old content stays in the copy beside it.
+TEST_F(SafeSave, AFailedWriteInPlaceKeepsTheCopyOfTheOldFile) {
+    using Failure = FileReplacement::Failure;
+    const std::string old = versionOf('O') + "a tail the new one has not";
+    for (const char* call : {"ftruncate", "fsync"}) {
+        SCOPED_TRACE(call);
+        for (const auto& name : namesIn(".")) fs::remove(name);
+        writeBytes("SAMPLE.FLD", old);
+        fs::create_hard_link("SAMPLE.FLD", "OTHER.NAME");
+        FileReplacement saver("SAMPLE.FLD", screenkit::randomTemporaryTag, FailingCalls::calls());
+        ASSERT_TRUE(saver.open() && saver.write(versionOf('N')) && saver.sync());
+        FailingCalls::failing = call;
+        EXPECT_FALSE(saver.rename());
+        FailingCalls::failing.clear();
+        EXPECT_EQ(saver.failure(), Failure::InPlace);
+        ASSERT_FALSE(saver.keptCopy().empty());
+        EXPECT_EQ(readBytes(saver.keptCopy()), old);
+        EXPECT_EQ(screenkit::leftoverCopies("SAMPLE.FLD"), std::vector<fs::path>{saver.keptCopy()});
+    }
 }

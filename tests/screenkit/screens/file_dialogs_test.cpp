@@ -14,6 +14,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <thread>
 
 #include "fundbook/commands.h"
 #include "fundbook/calc/portfolio_builder.h"
@@ -548,13 +549,8 @@ TEST_F(FileDialogs, ASaveThatMayNotReplaceTheFileSaysWhy) {
              return -1;
          },
          "  The file is read-only: it was not replaced."},
-        {"another save holding the folder",
-         [] {
-             const int fd = ::open(".", O_RDONLY | O_DIRECTORY);
-             ::flock(fd, LOCK_EX);
-             return fd;
-         },
-         "  Another program is saving this file: nothing saved, try again."},
+        // A lock on the folder held by another no longer stops a save
+        // (FileDialogs.NoLockHeldByAnotherStopsASave).
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -573,30 +569,86 @@ TEST_F(FileDialogs, ASaveThatMayNotReplaceTheFileSaysWhy) {
         EXPECT_EQ(readBytes("SMITH.FLD"), ExampleFile);
         EXPECT_EQ(filesHere(), std::set<std::string>{"SMITH.FLD"});
         EXPECT_EQ(state->portfolio.fund(1).name, "Mine") << "the data stay in memory for another try";
-        if (held >= 0) {
-            EXPECT_GE(t.backend.pausedMs, 3000) << "the other save was given a moment to finish";
-        }
         ::chmod("SMITH.FLD", 0644);
     }
 }
 
-TEST_F(FileDialogs, AFileWithOtherHardLinksIsReplacedOnlyWhenTheUserSaysSo) {
-    const std::string question = "  File has other hard links: replace it and break them Y)es or <ENTER>";
+// A rename would leave the other names with the old portfolio: the file is written in
+// place, so every name holds the new one, without a question.
+TEST_F(FileDialogs, AFileWithOtherHardLinksIsWrittenInPlaceForEveryName) {
     writeBytes("SMITH.FLD", ExampleFile);
     fs::create_hard_link("SMITH.FLD", "BACKUP.FLD");
+    const auto inode = fs::status("SMITH.FLD");
     load("smith\r");
     state->portfolio.fund(1).name = "Mine";
 
-    ASSERT_NO_THROW(resave("yn"));
-    EXPECT_EQ(trimRight(t.row(17)), question + " :  No") << t.dump();
-    EXPECT_EQ(rowHolding("Saving Data File to Disk"), 0);
-    EXPECT_EQ(fs::hard_link_count("SMITH.FLD"), 2u);
-
-    ASSERT_NO_THROW(resave("yy"));
-    EXPECT_EQ(trimRight(t.row(17)), question) << t.dump();
+    ASSERT_NO_THROW(resave("y"));
+    EXPECT_NE(rowHolding("Saving Data File to Disk"), 0) << t.dump();
+    EXPECT_EQ(rowHolding("hard links"), 0) << "no question: " << t.dump();
     EXPECT_NE(readBytes("SMITH.FLD").find("\"Mine\""), std::string::npos);
-    EXPECT_EQ(readBytes("BACKUP.FLD"), ExampleFile);
-    EXPECT_EQ(fs::hard_link_count("SMITH.FLD"), 1u);
+    EXPECT_EQ(readBytes("BACKUP.FLD"), readBytes("SMITH.FLD"));
+    EXPECT_EQ(fs::hard_link_count("SMITH.FLD"), 2u);
+    EXPECT_EQ(filesHere(), (std::set<std::string>{"SMITH.FLD", "BACKUP.FLD"})) << "the copy of the old one is gone";
+
+    // Saved again at once: the version in place is the one known, so nothing is asked.
+    state->portfolio.fund(1).name = "Mine Again";
+    ASSERT_NO_THROW(resave("y"));
+    EXPECT_EQ(rowHolding("File changed on disk"), 0) << t.dump();
+    EXPECT_NE(readBytes("BACKUP.FLD").find("\"Mine Again\""), std::string::npos);
+}
+
+// A save in place cut short leaves the whole old file beside; the next load and the next
+// save say so, and leave it for the user.
+TEST_F(FileDialogs, ACopyLeftByASaveCutShortIsNamedByTheNextLoadAndSave) {
+    writeBytes("SMITH.FLD", ExampleFile);
+    writeBytes("SMITH.FLD.cutShrt0.old", ExampleFile);
+    load("smith\r");
+    EXPECT_NE(rowHolding("A save cut short left the old file's copy SMITH.FLD.cutShrt0.old"), 0) << t.dump();
+    resave("y");
+    EXPECT_NE(rowHolding("A save cut short left the old file's copy SMITH.FLD.cutShrt0.old"), 0) << t.dump();
+    EXPECT_NE(rowHolding("Saving Data File to Disk"), 0) << t.dump();
+    EXPECT_EQ(readBytes("SMITH.FLD.cutShrt0.old"), ExampleFile);
+}
+
+// A lock that anyone who may read the folder can take (flock on it), or the file's lock
+// held by a save that never ends, holds a save up for a moment only: it goes on, having
+// looked at the file once more, and lands.
+TEST_F(FileDialogs, NoLockHeldByAnotherStopsASave) {
+    struct Case {
+        const char* what;
+        std::function<int()> hold;
+    };
+    const Case cases[] = {
+        {"the folder locked as saves once locked it",
+         [] {
+             const int fd = ::open(".", O_RDONLY | O_DIRECTORY);
+             ::flock(fd, LOCK_EX);
+             return fd;
+         }},
+        {"the file's own lock held for ever",
+         [] {
+             const int fd = ::open("SMITH.FLD", O_RDWR);
+             struct flock lock {};
+             lock.l_type = F_WRLCK;
+             lock.l_whence = SEEK_SET;
+             ::fcntl(fd, F_OFD_SETLK, &lock);
+             return fd;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeBytes("SMITH.FLD", ExampleFile);
+        load("smith\r");
+        state->portfolio.fund(1).name = "Mine";
+        const int held = c.hold();
+        t.backend.pausedMs = 0;
+        ASSERT_NO_THROW(resave("y"));
+        ::close(held);
+        EXPECT_NE(readBytes("SMITH.FLD").find("\"Mine\""), std::string::npos) << t.dump();
+        EXPECT_EQ(rowHolding("Another program"), 0) << t.dump();
+        EXPECT_LE(t.backend.pausedMs, 3100) << "waited a moment at most";
+        EXPECT_EQ(filesHere(), std::set<std::string>{"SMITH.FLD"});
+    }
 }
 
 TEST_F(FileDialogs, ASaveSweepsTheTemporariesOfSavesThatDiedBeforeTheirRename) {
@@ -607,15 +659,18 @@ TEST_F(FileDialogs, ASaveSweepsTheTemporariesOfSavesThatDiedBeforeTheirRename) {
     EXPECT_EQ(filesHere(), std::set<std::string>{"SMITH.FLD"});
 }
 
-// The folder is held only while the save needs it: through the question about a file
-// changed on disk, never while a failed save's message waits for its key.
-TEST_F(FileDialogs, TheFolderIsHeldForTheQuestionButNotForTheMessage) {
+// No question and no message waits for its key while the file's lock is held, nor does
+// the lock outlive the save.
+TEST_F(FileDialogs, TheLockIsNeverHeldWhileAKeyIsAwaited) {
     struct WatchingBackend : screenkit::ScriptedBackend {
-        std::vector<bool> folderFree;
+        std::vector<bool> fileFree;
         std::string readKey(int timeoutMs) override {
-            const int fd = ::open(".", O_RDONLY | O_DIRECTORY);
-            folderFree.push_back(::flock(fd, LOCK_EX | LOCK_NB) == 0);
-            ::close(fd);
+            const int fd = ::open("SMITH.FLD", O_RDWR);
+            struct flock lock {};
+            lock.l_type = F_WRLCK;
+            lock.l_whence = SEEK_SET;
+            fileFree.push_back(fd < 0 || ::fcntl(fd, F_OFD_GETLK, &lock) != 0 || lock.l_type == F_UNLCK);
+            if (fd >= 0) ::close(fd);
             return ScriptedBackend::readKey(timeoutMs);
         }
     } backend;
@@ -623,36 +678,32 @@ TEST_F(FileDialogs, TheFolderIsHeldForTheQuestionButNotForTheMessage) {
     auto watched = std::make_unique<FundbookState>(console);
     watched->menuChoice = 6;
     writeBytes("SMITH.FLD", ExampleFile);
-    watched->knownDataFile = screenkit::KnownDataFile{screenkit::sameDataFile("SMITH.FLD"), {}};
+    const auto known = screenkit::sameDataFile("SMITH.FLD");
+    watched->knownDataFile = screenkit::KnownDataFile{known, {}, known};
     ::chmod("SMITH.FLD", 0444);
     backend.type("smith\r\r");
     EXPECT_THROW(fundbook::savePortfolioFile(*watched), ReturnToMainMenu);
-    EXPECT_EQ(backend.folderFree, (std::vector<bool>{true, true, true, true, true, true, true}))
+    EXPECT_EQ(backend.fileFree, (std::vector<bool>(backend.fileFree.size(), true)))
         << "free at every key, the read-only message's included";
 
     ::chmod("SMITH.FLD", 0644);
-    backend.folderFree.clear();
-    backend.type("smith\rn");
+    backend.fileFree.clear();
+    backend.type("smith\ry");
     fundbook::savePortfolioFile(*watched);
-    ASSERT_FALSE(backend.folderFree.empty());
-    EXPECT_FALSE(backend.folderFree.back()) << "held while the changed-on-disk question waits";
+    ASSERT_FALSE(backend.fileFree.empty());
+    EXPECT_EQ(backend.fileFree, (std::vector<bool>(backend.fileFree.size(), true)))
+        << "free while the changed-on-disk question waits";
+    EXPECT_NE(readBytes("SMITH.FLD"), ExampleFile);
 }
 
-// The folder is held from before the bytes are written until after the rename: no other
-// save can slip in between its look at the file and the file it leaves.
-TEST_F(FileDialogs, TheFolderIsHeldFromTheWriteThroughTheRename) {
-    const auto folderFree = [] {
-        const int fd = ::open(".", O_RDONLY | O_DIRECTORY);
-        const bool free = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
-        ::close(fd);
-        return free;
-    };
-    struct Moment {
-        std::string onDisk;
-        bool folderFree;
-        bool operator==(const Moment&) const = default;
-    };
-    std::vector<Moment> moments;
+// The file is held from before the bytes are written until after the rename: no other
+// save can slip in between its look at the file and the file it leaves. Another save,
+// waiting for the lock, gets it only once the name holds the new file.
+TEST_F(FileDialogs, TheFileIsHeldFromTheWriteThroughTheRename) {
+    writeBytes("SMITH.FLD", "old\x1a");
+    std::thread waiter;
+    std::string seenOnceLocked;
+    bool heldDuringWrite = false;
     const screenkit::DataFileKind kind{
         .extension = ".FLD",
         .loadMenuChoice = 1,
@@ -660,15 +711,25 @@ TEST_F(FileDialogs, TheFolderIsHeldFromTheWriteThroughTheRename) {
         .read = nullptr,
         .write =
             [&] {
-                moments.push_back({readBytes("SMITH.FLD"), folderFree()});
+                // The file saved over, opened as another save opens it to lock it.
+                const int fd = ::open("SMITH.FLD", O_RDWR);
+                struct flock lock {};
+                lock.l_type = F_WRLCK;
+                lock.l_whence = SEEK_SET;
+                heldDuringWrite = ::fcntl(fd, F_OFD_SETLK, &lock) != 0;
+                waiter = std::thread([&, fd, lock]() mutable {
+                    ::fcntl(fd, F_OFD_SETLKW, &lock);
+                    seenOnceLocked = readBytes("SMITH.FLD");
+                    ::close(fd);
+                });
                 return std::string("new\x1a");
             },
-        .saved = [&] { moments.push_back({readBytes("SMITH.FLD"), folderFree()}); },
+        .saved = nullptr,
     };
-    writeBytes("SMITH.FLD", "old\x1a");
     state->menuChoice = 6;
     t.backend.type("smith\r");
     screenkit::saveDataFileDialog(*state, kind);
-    EXPECT_EQ(moments, (std::vector<Moment>{{"old\x1a", false}, {"new\x1a", false}})) << t.dump();
-    EXPECT_TRUE(folderFree()) << "let go once the save is done";
+    waiter.join();
+    EXPECT_TRUE(heldDuringWrite) << t.dump();
+    EXPECT_EQ(seenOnceLocked, "new\x1a") << "the lock was let go before the rename";
 }
