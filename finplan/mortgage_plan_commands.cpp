@@ -7,7 +7,9 @@
 
 #include "finplan/calc/mortgage_plan.h"
 #include "finplan/command_support.h"
+#include "finplan/mortgage_plan_page.h"
 #include "screenkit/text/pictures.h"
+#include "screenkit/text/svg_chart.h"
 
 namespace finplan::commands {
 
@@ -245,6 +247,34 @@ void writeText(const OutputSink& write, const MortgagePlanInputs& in, const Mort
     line("Time saved            " + column(span(monthsSaved(plan.totals, plain.totals))));
 }
 
+// The page by year: a first run has counted the years, a second keeps those the page shows.
+std::string planPage(const MortgagePlanInputs& in, const MortgagePlanRun& plan, const MortgagePlanRun& plain) {
+    const GivenInputs given = givenInputs(in);
+    MortgagePlanPage page;
+    page.title = std::string(in.american ? "American" : "Canadian") + " mortgage, " +
+                 std::string(termsOf(in.frequency).name) + " payments: schedule and what it saves";
+    page.given = givenFigures(given.inputs);
+    page.annualRate = in.annualRate;
+    const std::size_t years = static_cast<std::size_t>((plan.totals.payments - 1) / termsOf(in.frequency).perYear) + 1;
+    page.yearsPerRow = screenkit::rowStride(years);
+    MortgagePlanRun run = startMortgagePlan(in);
+    page.payment = run.payment;
+    std::size_t year = 0;
+    while (const auto line = nextPlanLine(run)) {
+        if (line->kind == PlanLineKind::Payment) {
+            if (line->renewed) {
+                page.renewals.push_back(*line);
+                page.renewalPayments.push_back(run.payment);
+            }
+            continue;
+        }
+        if (screenkit::rowShown(++year, years, page.yearsPerRow)) page.years.push_back(*line);
+    }
+    page.plan = plan.totals;
+    page.plain = plain.totals;
+    return mortgagePlanPageHtml(page);
+}
+
 }  // namespace
 
 bool wantsMortgagePlan(const CommandArguments& args) {
@@ -261,7 +291,8 @@ void mortgagePlanCommand(const CommandArguments& args, const OutputSink& write) 
     requireWhole(plan, "the schedule");
     const MortgagePlanRun plain = finishedPlan(plainMonthly(in));
     requireWhole(plain, "the plain monthly schedule");
-    if (args.csv) writeCsv(args, write, in, plan, plain);
+    if (args.html) write(planPage(in, plan, plain));
+    else if (args.csv) writeCsv(args, write, in, plan, plain);
     else writeText(write, in, plan, plain);
 }
 
