@@ -8,7 +8,7 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
 build=${PACKAGE_BUILD_DIR:-build-release}
 case "$build" in /*) ;; *) build="$root/$build" ;; esac
-"$root/scripts/install-deps.sh"
+"$root/scripts/install-deps.sh" build
 
 # Built as Debian builds its own packages: its optimisation level (-O2; at CMake's -O3 GCC 12
 # warns falsely inside std::string), its hardening flags, and the source folder mapped away
