@@ -1,7 +1,7 @@
 #!/bin/sh
 # Checks the Debian package that scripts/package.sh built in PACKAGE_DIR (scripts/test.sh
 # builds it there before the tests run): what it holds, that no installed file names the
-# folders it was built in; unpacks it into a scratch
+# folders it was built in, its copyright file against LICENSE; unpacks it into a scratch
 # folder and runs both programs, a command of each and a manual page from there. lintian
 # judges the package and, through a source package holding the copyright file alone, that
 # file's machine-readable form.
@@ -56,6 +56,15 @@ dpkg -x "$deb" "$root"
 # Neither the clone nor the build folder is named in any installed file, compressed or not.
 found=$(sh "$source/tests/no_build_paths.sh" "$root" "$(cd "$source" && pwd -P)" "$(cd "$packages" && pwd -P)") ||
     fail "$found"
+
+# The licence: MIT, as LICENSE gives it, under the name Debian gives it.
+copyright="$root/usr/share/doc/nestegg/copyright"
+grep -qx "License: Expat" "$copyright" || fail "the copyright file names no Expat (MIT) licence"
+sed -n '/^Permission is hereby granted/,$p' "$source/LICENSE" >"$scratch/licence"
+sed -n '/^License: Expat$/,/^$/p' "$copyright" | sed -n '/^ Permission/,$p' | sed -e 's/^ //' -e 's/^\.$//' \
+    >"$scratch/packaged-licence"
+diff "$scratch/licence" "$scratch/packaged-licence" ||
+    fail "the copyright file's licence text differs from LICENSE (LICENSE, then the copyright file)"
 
 for program in fundbook finplan; do
     binary="$root/usr/bin/$program"
