@@ -3,9 +3,9 @@
 # folders of other names and depths (one building inside its clone, one outside it), give
 # byte-identical .deb files, and no installed file names a clone or a build folder.
 # A package already built from SOURCE_DIR (as scripts/test.sh leaves it) stands for the
-# first clone's when the tree holds no change since the last commit and nothing in it is
-# newer than the package; else both clones are built. .ci/run runs it: two Release builds
-# are too slow for the tests' own run.
+# first clone's when it was built from the last commit, the tree holds no change since and
+# nothing in it is newer than the package; else both clones are built. .ci/run runs it: two
+# Release builds are too slow for the tests' own run.
 # usage: reproducible_package_test.sh SOURCE_DIR [PACKAGE.deb]
 set -e
 source=$(cd "$1" && pwd -P)
@@ -43,7 +43,12 @@ first_marker=$(marker)
 second_marker=$(marker)
 first_clone="$scratch/$first_marker/nestegg"
 first_build="$first_clone/build-release"
+# The date of the first file in a package: the commit's it was built from.
+package_date() {
+    TZ=UTC date -d "$(dpkg-deb --fsys-tarfile "$1" | TZ=UTC tar -tv --full-time | head -n 1 | awk '{ print $4, $5 }')" +%s
+}
 if [ -f "$given" ] && [ -z "$(git -C "$source" status --porcelain)" ] &&
+    [ "$(package_date "$given")" = "$(git -C "$source" log -1 --format=%ct)" ] &&
     [ -z "$(find "$source" -path "$source/.git" -prune -o -path "$source/build*" -prune -o -newer "$given" -print | head -n 1)" ]; then
     first=$given
     first_clone=$source
@@ -57,9 +62,11 @@ second_build="$scratch/second-place/$second_marker/package-build"
 second=$(build_from_clone "$second_clone" "$second_build")
 
 if ! cmp -s "$first" "$second"; then
+    dpkg-deb -c "$first" >"$scratch/first.list" && dpkg-deb -c "$second" >"$scratch/second.list"
+    diff "$scratch/first.list" "$scratch/second.list" || true
     dpkg-deb -R "$first" "$scratch/first" && dpkg-deb -R "$second" "$scratch/second"
     diff -rq "$scratch/first" "$scratch/second" || true
-    fail "$first and $second differ (the files that differ above)"
+    fail "$first and $second differ (above: how their file lists differ, then which files)"
 fi
 
 dpkg -x "$first" "$scratch/installed"
