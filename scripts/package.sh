@@ -49,7 +49,7 @@ mkdir -p "$doc"
 cp packaging/copyright "$doc/copyright"
 gzip -9n <packaging/changelog >"$doc/changelog.gz"
 chmod -R u=rwX,go=rX "$tree"
-find "$tree" -newermt "@$SOURCE_DATE_EPOCH" -exec touch -h -d "@$SOURCE_DATE_EPOCH" {} +
+find "$tree" -exec touch -h -d "@$SOURCE_DATE_EPOCH" {} +
 
 # The dependencies are those of the libraries the programs are linked with.
 mkdir -p "$work/debian" "$tree/DEBIAN"
