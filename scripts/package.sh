@@ -11,10 +11,14 @@ case "$build" in /*) ;; *) build="$root/$build" ;; esac
 "$root/scripts/install-deps.sh" build
 
 # The same sources give the same package, byte for byte, wherever they were cloned: every
-# date in it is the last commit's (or, outside a clone, the changelog's latest entry's).
+# date in it is the last commit's (or, when the tree is no clone of its own, the changelog's
+# latest entry's).
 if [ -z "$SOURCE_DATE_EPOCH" ]; then
-    SOURCE_DATE_EPOCH=$(git -C "$root" log -1 --format=%ct 2>/dev/null) ||
+    if [ "$(git -C "$root" rev-parse --show-toplevel 2>/dev/null)" = "$(cd "$root" && pwd -P)" ]; then
+        SOURCE_DATE_EPOCH=$(git -C "$root" log -1 --format=%ct)
+    else
         SOURCE_DATE_EPOCH=$(dpkg-parsechangelog -l packaging/changelog -S Timestamp)
+    fi
 fi
 export SOURCE_DATE_EPOCH
 
