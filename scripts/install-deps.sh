@@ -1,7 +1,29 @@
 #!/bin/sh
-# Installs the Debian packages the build and the tests need, when any is missing.
+# Installs the Debian packages a job needs, when any is missing:
+#   scripts/install-deps.sh build   building the programs and their Debian package
+#   scripts/install-deps.sh         that and the tests, the fuzz targets and the benchmarks
+#   scripts/install-deps.sh --list build|test   prints one list, a package a line
 set -e
-packages="cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev libvterm-dev libncurses-dev ncurses-term man-db groff-base clang libclang-rt-14-dev strace dpkg-dev python3-html5lib chromium"
+# Building the programs and packaging them.
+build_packages="cmake g++ make pkg-config libncurses-dev dpkg-dev"
+# The tests, the fuzz targets and the benchmarks, on top of the build's.
+test_packages="libgtest-dev libgmock-dev libbenchmark-dev libvterm-dev ncurses-term man-db groff-base clang libclang-rt-14-dev strace lintian git python3-html5lib chromium"
+
+usage="usage: scripts/install-deps.sh [build] | --list build|test"
+case "$1" in
+    "") packages="$build_packages $test_packages" ;;
+    build) packages=$build_packages ;;
+    --list)
+        case "$2" in
+            build) printf '%s\n' $build_packages ;;
+            test) printf '%s\n' $test_packages ;;
+            *) echo "$usage" >&2; exit 2 ;;
+        esac
+        exit 0
+        ;;
+    *) echo "$usage" >&2; exit 2 ;;
+esac
+
 missing=""
 for p in $packages; do
   # Unpacked and configured is installed, even while a trigger of another package is pending.

@@ -8,15 +8,28 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
 build=${PACKAGE_BUILD_DIR:-build-release}
 case "$build" in /*) ;; *) build="$root/$build" ;; esac
-"$root/scripts/install-deps.sh"
+"$root/scripts/install-deps.sh" build
+
+# The same sources give the same package, byte for byte, wherever they were cloned: every
+# date in it is the last commit's (or, when the tree is no clone of its own, the changelog's
+# latest entry's).
+if [ -z "$SOURCE_DATE_EPOCH" ]; then
+    if [ "$(git -C "$root" rev-parse --show-toplevel 2>/dev/null)" = "$(cd "$root" && pwd -P)" ]; then
+        SOURCE_DATE_EPOCH=$(git -C "$root" log -1 --format=%ct)
+    else
+        SOURCE_DATE_EPOCH=$(dpkg-parsechangelog -l packaging/changelog -S Timestamp)
+    fi
+fi
+export SOURCE_DATE_EPOCH
 
 # Built as Debian builds its own packages: its optimisation level (-O2; at CMake's -O3 GCC 12
 # warns falsely inside std::string), its hardening flags, and the source folder mapped away
-# from the debugging information. The build keeps that information; the install strips it.
+# from the debugging information (and the build folder too, wherever it is, since the
+# build-id the programs keep is worked out before the install strips that information).
 export DEB_BUILD_MAINT_OPTIONS=hardening=+all
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE=-DNDEBUG -DCMAKE_INSTALL_PREFIX=/usr \
     -DNESTEGG_TESTS=OFF -DNESTEGG_BENCH=OFF -DNESTEGG_FUZZ=OFF \
-    -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)" \
+    -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS) -ffile-prefix-map=$build=build" \
     -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)" >/dev/null
 cmake --build "$build" -j "$(nproc)" --target fundbook finplan >/dev/null
 
@@ -40,16 +53,21 @@ mkdir -p "$doc"
 cp packaging/copyright "$doc/copyright"
 gzip -9n <packaging/changelog >"$doc/changelog.gz"
 chmod -R u=rwX,go=rX "$tree"
+find "$tree" -exec touch -h -d "@$SOURCE_DATE_EPOCH" {} +
 
 # The dependencies are those of the libraries the programs are linked with.
 mkdir -p "$work/debian" "$tree/DEBIAN"
 printf 'Source: nestegg\n\nPackage: nestegg\nArchitecture: any\n' >"$work/debian/control"
 depends=$(cd "$work" && dpkg-shlibdeps -O tree/usr/bin/fundbook tree/usr/bin/finplan | sed -n 's/^shlibs:Depends=//p')
-size=$(du -sk "$tree" | cut -f1)
+# As dpkg-gencontrol counts it, so that no file system's block size shows: a kilobyte for
+# every started kilobyte of a file, one for everything else.
+size=$(find "$tree" \( -path "$tree/DEBIAN" -prune \) -o \( -type f -printf '%s\n' \) -o -printf '0\n' |
+    awk '{ total += $1 > 0 ? int(($1 + 1023) / 1024) : 1 } END { print total }')
 sed -e "s|@VERSION@|$version|" -e "s|@ARCH@|$arch|" -e "s|@INSTALLED_SIZE@|$size|" -e "s|@DEPENDS@|$depends|" \
     packaging/control >"$tree/DEBIAN/control"
 (cd "$tree" && find usr -type f | LC_ALL=C sort | xargs md5sum) >"$tree/DEBIAN/md5sums"
 chmod 644 "$tree/DEBIAN/control" "$tree/DEBIAN/md5sums"
+touch -d "@$SOURCE_DATE_EPOCH" "$tree/DEBIAN" "$tree/DEBIAN/control" "$tree/DEBIAN/md5sums"
 
 deb="$build/nestegg_${version}_${arch}.deb"
 dpkg-deb --root-owner-group --build "$tree" "$deb" >/dev/null

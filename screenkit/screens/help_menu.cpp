@@ -69,7 +69,9 @@ std::vector<std::filesystem::path> defaultHelpFolders() {
     namespace fs = std::filesystem;
     // An installed copy keeps its documents in ../share/nestegg beside bin/; looking
     // there first still finds them when the tree was installed under another prefix
-    // than the one it was configured for, or moved.
+    // than the one it was configured for, or moved. The build tree has the same shape
+    // (its share/nestegg leads to the source's data folder), so a program run from its
+    // build finds them too, and no path of the build machine is built into the program.
     fs::path installed(NESTEGG_DATADIR);
     std::error_code ec;
     const fs::path program = fs::read_symlink("/proc/self/exe", ec);
@@ -77,7 +79,7 @@ std::vector<std::filesystem::path> defaultHelpFolders() {
         const fs::path beside = program.parent_path().parent_path() / "share" / "nestegg";
         if (fs::is_directory(beside, ec)) installed = beside;
     }
-    return {fs::path("."), installed, fs::path(NESTEGG_SOURCE_DATADIR)};
+    return {fs::path("."), installed};
 }
 
 void helpMenu(ProgramState& state) {

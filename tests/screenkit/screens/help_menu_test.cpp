@@ -218,10 +218,18 @@ TEST_F(DocumentViewer, FindsNamesInAnyLetterCaseInFolderOrder) {
     EXPECT_EQ(screenkit::findHelpDocument(run.state, "OTHER.TXD"), std::nullopt);
 }
 
-TEST(HelpFolders, CurrentDirectoryFirstThenInstalledThenSourceTree) {
+// The current folder, then the installed documents beside the program: in the build tree
+// its share/nestegg, never a source folder built into the program (an installed program
+// would look in the builder's tree).
+TEST(HelpFolders, CurrentDirectoryFirstThenBesideTheProgram) {
+    namespace fs = std::filesystem;
     const auto folders = screenkit::defaultHelpFolders();
-    ASSERT_EQ(folders.size(), 3u);
-    EXPECT_EQ(folders[0], std::filesystem::path("."));
+    ASSERT_EQ(folders.size(), 2u);
+    EXPECT_EQ(folders[0], fs::path("."));
+    const fs::path program = fs::read_symlink("/proc/self/exe");
+    EXPECT_EQ(folders[1], program.parent_path().parent_path() / "share" / "nestegg");
+    EXPECT_TRUE(fs::is_regular_file(folders[1] / "HOWTOUSE.TXD"));
+    EXPECT_EQ(fs::canonical(folders[1]), fs::canonical(NESTEGG_SOURCE_DATADIR));
 }
 
 // ---- colour dialog ----
