@@ -18,10 +18,13 @@ int main(int argc, char** argv) {
         // Stopped from outside, crashed or out of memory: data never saved go to a rescue
         // file, then the terminal is given back as on every way out.
         screenkit::CrashRescue crash("finplan", "the net worth statement", ".BAL");
+        finplan::UnsavedBytesKept unsaved(state);
         return screenkit::runWithRescue(
             console, crash, [&state] { return finplan::runFinplan(state); },
-            [&state] { return finplan::unsavedBytes(state); }, [&state] { return finplan::writeRescueCopy(state); },
-            rescueMessage);
+            [&unsaved](screenkit::CrashRescue& kept) {
+                if (const auto bytes = unsaved.changed()) kept.update(*bytes);
+            },
+            [&state] { return finplan::writeRescueCopy(state); }, rescueMessage);
     });
     // Said only now, with the terminal back, so that it stays visible.
     return screenkit::endOfRun(status, rescueMessage);

@@ -18,10 +18,13 @@ int main(int argc, char** argv) {
         // Stopped from outside, crashed or out of memory: data never saved go to a rescue
         // file, then the terminal is given back as on every way out.
         screenkit::CrashRescue crash("fundbook", "the portfolio", ".FLD");
+        fundbook::UnsavedBytesKept unsaved(state);
         return screenkit::runWithRescue(
             console, crash, [&state] { return fundbook::runFundbook(state); },
-            [&state] { return fundbook::unsavedBytes(state); }, [&state] { return fundbook::writeRescueCopy(state); },
-            rescueMessage);
+            [&unsaved](screenkit::CrashRescue& kept) {
+                if (const auto bytes = unsaved.changed()) kept.update(*bytes);
+            },
+            [&state] { return fundbook::writeRescueCopy(state); }, rescueMessage);
     });
     // Said only now, with the terminal back, so that it stays visible.
     return screenkit::endOfRun(status, rescueMessage);
