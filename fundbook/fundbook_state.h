@@ -15,7 +15,7 @@ struct FundbookState : screenkit::ProgramState {
     Portfolio portfolio;
     // The portfolio as last loaded or saved: when the program is stopped from outside
     // holding another, a rescue copy is written.
-    StoredPortfolio storedPortfolio;
+    StoredPortfolio storedPortfolio{portfolio};
 };
 
 // Title screen, main menu loop and exit; returns the exit status.

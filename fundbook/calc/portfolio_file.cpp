@@ -75,8 +75,6 @@ std::string savePortfolio(const Portfolio& portfolio) {
     return file.finish();
 }
 
-StoredPortfolio::StoredPortfolio() : bytes_(savePortfolio(*std::make_unique<Portfolio>())) {}
-
 StoredPortfolio& StoredPortfolio::operator=(const Portfolio& portfolio) {
     bytes_ = savePortfolio(portfolio);
     ++replacements_;

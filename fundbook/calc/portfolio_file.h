@@ -22,21 +22,6 @@ inline constexpr std::size_t LargestPortfolioFile = screenkit::largestFileLine(2
 // CR LF line ends and the end-of-file byte; empty when a value cannot be written.
 std::string savePortfolio(const Portfolio& portfolio);
 
-// A portfolio as last loaded or saved, kept as its file's bytes: only ever replaced
-// whole, and each replacement counted, so that a copy compared with it knows when to
-// look again.
-class StoredPortfolio {
-public:
-    StoredPortfolio();
-    StoredPortfolio& operator=(const Portfolio& portfolio);
-    const std::string& bytes() const { return bytes_; }
-    unsigned long replacements() const { return replacements_; }
-
-private:
-    std::string bytes_;
-    unsigned long replacements_ = 0;
-};
-
 // The file's bytes kept for a portfolio that changes a little at a time, as the copy a
 // crash writes needs them before every frame: each line is kept with the data it was
 // written from, and an update writes again only the lines whose data changed, after a
@@ -74,6 +59,21 @@ private:
     std::string text_;
     std::vector<Line> lines_;  // header, funds, records
     int failedLines_ = 0;
+};
+
+// A portfolio as last loaded or saved, kept as its file's bytes: only ever replaced
+// whole, and each replacement counted, so that a copy compared with it knows when to
+// look again.
+class StoredPortfolio {
+public:
+    explicit StoredPortfolio(const Portfolio& portfolio) : bytes_(savePortfolio(portfolio)) {}
+    StoredPortfolio& operator=(const Portfolio& portfolio);
+    const std::string& bytes() const { return bytes_; }
+    unsigned long replacements() const { return replacements_; }
+
+private:
+    std::string bytes_;
+    unsigned long replacements_ = 0;
 };
 
 // Reads a whole file into the portfolio: the counts, the "All Records" entry, the funds

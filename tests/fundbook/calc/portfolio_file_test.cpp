@@ -299,8 +299,8 @@ TEST(PortfolioFileText, OneRecordOfAThousandChanged) {
 
 // The stored portfolio is its file's bytes, and every replacement is counted.
 TEST(StoredPortfolio, HoldsTheFileOfTheLastReplacement) {
-    fundbook::StoredPortfolio stored;
-    EXPECT_EQ(stored.bytes(), savePortfolio(*std::make_unique<Portfolio>()));
+    fundbook::StoredPortfolio stored(*mixedPortfolio());
+    EXPECT_EQ(stored.bytes(), savePortfolio(*mixedPortfolio()));
     const unsigned long before = stored.replacements();
     stored = *examplePortfolio();
     EXPECT_EQ(stored.bytes(), ExampleFile);
