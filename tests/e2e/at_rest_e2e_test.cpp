@@ -20,7 +20,8 @@ long wakeUps(pid_t pid) {
 }
 
 void expectAtRest(ProgramOnPty& program, const char* where) {
-    program.settle();
+    // Done with the last key, however long the machine kept it from running.
+    ASSERT_TRUE(program.settle()) << where << "\n" << program.dump();
     const long before = wakeUps(program.pid());
     ASSERT_GE(before, 0);
     ::usleep(1000000);

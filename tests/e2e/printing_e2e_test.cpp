@@ -57,7 +57,8 @@ TEST(EndToEndPrinting, ASlowSpoolerIsWaitedForInTheOpenAndKeysTypedMeanwhileAreD
     program.send("\r\r3");  // typed at a screen that seems stuck
     ASSERT_TRUE(program.waitUntil([&] { return program.row(25).find("Waiting for the printer") == std::string::npos; }))
         << program.dump();
-    program.settle();
+    // A key typed after the wait is taken: those typed during it were dropped, not kept for later.
+    ASSERT_TRUE(program.sendMarker()) << program.dump();
     EXPECT_NE(program.row(3).find("FUND MANAGEMENT"), std::string::npos) << "still at the main menu\n"
                                                                           << program.dump();
     EXPECT_TRUE(program.rowBlinks(7)) << "the pointer still on item 1\n" << program.dump();
