@@ -223,7 +223,8 @@ public:
             if (::waitpid(pid_, &status, WNOHANG) == pid_) {
                 exited_ = true;
                 endedAt_ = Clock::now();
-                for (int i = 0; i < 5; ++i) pump(20);
+                while (readWaiting()) {
+                }
                 return status;
             }
             if (Clock::now() >= deadline) return std::nullopt;
@@ -232,6 +233,12 @@ public:
         }
     }
 
+    // Bytes sent that the program has not read yet.
+    int pendingInput() const {
+        int n = 0;
+        ::ioctl(slave_, FIONREAD, &n);
+        return n;
+    }
     // Bytes the program wrote that have not been read yet.
     int unread() const {
         int n = 0;
@@ -408,12 +415,6 @@ public:
     }
 
 private:
-    // Bytes sent that the program has not read yet.
-    int pendingInput() const {
-        int n = 0;
-        ::ioctl(slave_, FIONREAD, &n);
-        return n;
-    }
     // What the program sleeps in, as its system call shows: a wait for input alone with no
     // time limit (a read, or a poll without a time-out whose descriptors all wait for
     // reading), a poll that waits for the terminal to take output, or something else
