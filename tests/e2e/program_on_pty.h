@@ -301,6 +301,12 @@ public:
     // work still to do, that is the wait for the terminal to take the rest of a frame.
     bool waitUntilBlockedWriting(long mark, long atLeast, int limitMs = 10000) const {
         const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(limitMs);
+        // Where the kernel shows the system call: a poll for the terminal to take output.
+        while (sleepsIn()) {
+            if (sleepsIn() == Sleep::Output && written() - mark >= atLeast && unread() >= 4095) return true;
+            if (Clock::now() >= deadline) return false;
+            ::usleep(200);
+        }
         int calm = 0;
         long last = -1;
         while (Clock::now() < deadline) {
@@ -321,6 +327,7 @@ public:
     // Waits until the program sleeps in a poll, writing nothing, a few looks in a row: it
     // has finished its work on the last key and waits for the next one.
     bool waitUntilAsleepInPoll(int limitMs = 10000) {
+        if (sleepsIn()) return settle(limitMs);
         const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(limitMs);
         int calm = 0;
         long last = -1;
