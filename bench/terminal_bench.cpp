@@ -786,12 +786,18 @@ void measureEditorKeys(const std::string& binary, const std::string& older, int 
     for (int k = 0; k < keys; ++k)
         for (auto& s : subjects)
             if (s->isFundbook) s->unchangedUs.push_back(s->cpuOf(downUp(k)));
-    // Keys that change a record: C)orrect, C)hange the type, and the new letter, which
-    // stores the record; then "Instruction carried out" stays a second, and the form
-    // comes back. The letter's CPU is the change's.
+    // Keys that change a record: C)orrect, Enter past the entry samples, C)hange the type,
+    // and the new letter, which stores the record; then "Instruction carried out" stays a
+    // second, and the form comes back. The letter's CPU is the change's.
     for (int c = 0; c < changes; ++c)
         for (auto& s : subjects)
-            if (s->isFundbook && s->step("C") && s->step("C")) s->changingUs.push_back(s->cpuOf(c % 2 == 0 ? "D" : "B"));
+            if (s->isFundbook && s->step("C", "Next sample screen") && s->step("\r", "C)hange") &&
+                s->step("C", "Enter the correct data"))
+                s->changingUs.push_back(s->cpuOf(c % 2 == 0 ? "D" : "B"));
+    // Each correction stored its letter: the record shows the last one.
+    for (auto& s : subjects)
+        if (s->isFundbook && changes > 0 && !s->step("\x0c", changes % 2 == 1 ? "Div" : "Bought"))
+            std::printf("  (%s: the corrections did not change the record)\n", s->name.c_str());
     for (auto& s : subjects)
         if (s->isFundbook) s->editorRssKb = std::max(s->editorRssKb, s->run->peakRssKb());
 
