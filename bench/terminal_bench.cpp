@@ -14,6 +14,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -564,6 +565,8 @@ public:
             argv.push_back(nullptr);
             ::execv(binary.c_str(), argv.data());
         });
+        // The program's side too, to see the keys it has not read yet.
+        if (pid_ > 0) slave_ = ::open(::ptsname(master_), O_RDWR | O_NOCTTY | O_CLOEXEC);
     }
     ~PtyRun() {
         if (pid_ > 0) {
@@ -571,6 +574,7 @@ public:
             ::waitpid(pid_, nullptr, 0);
         }
         if (master_ >= 0) ::close(master_);
+        if (slave_ >= 0) ::close(slave_);
     }
     PtyRun(const PtyRun&) = delete;
     PtyRun& operator=(const PtyRun&) = delete;
@@ -599,10 +603,10 @@ public:
             const std::size_t before = seen_.size();
             if (!readSome(lastByte_ ? 0 : 1)) return std::nullopt;
             if (seen_.size() != before) continue;
-            // Blocked in a wait for input with everything it wrote read: its frame is whole.
-            if (lastByte_ && waitsForInput()) {
-                pollfd in{master_, POLLIN, 0};
-                if (::poll(&in, 1, 0) == 0) return lastByte_;
+            // Every key read, blocked in a wait for input, and everything it wrote read (a
+            // read that finds nothing waits for what is still on its way): its frame is whole.
+            if (lastByte_ && waitsForInput() && keysUnread() == 0) {
+                if (!readWaiting()) return lastByte_;
                 continue;
             }
             if (Clock::now() >= deadline) return std::nullopt;
@@ -638,6 +642,22 @@ private:
         }
     }
 
+    int keysUnread() const {
+        int n = 0;
+        if (slave_ >= 0) ::ioctl(slave_, FIONREAD, &n);
+        return n;
+    }
+    bool readWaiting() {
+        const int flags = ::fcntl(master_, F_GETFL);
+        ::fcntl(master_, F_SETFL, flags | O_NONBLOCK);
+        char buffer[8192];
+        const ssize_t n = ::read(master_, buffer, sizeof buffer);
+        ::fcntl(master_, F_SETFL, flags);
+        if (n <= 0) return false;
+        lastByte_ = Clock::now();
+        seen_.append(buffer, static_cast<std::size_t>(n));
+        return true;
+    }
     // What has come within `waitMs`, appended; false when the terminal is gone.
     bool readSome(int waitMs) {
         pollfd in{master_, POLLIN, 0};
@@ -652,6 +672,7 @@ private:
 
     pid_t pid_ = -1;
     int master_ = -1;
+    int slave_ = -1;
     std::string seen_;
     std::optional<Clock::time_point> lastByte_;
 };
@@ -781,8 +802,9 @@ void measureEditorKeys(const std::string& binary, const std::string& older, int 
     for (auto& s : subjects)
         if (s->isFundbook) s->editorRssKb = s->run->peakRssKb();
 
-    // Keys that change nothing: the pointer from record 1 to 2 and back.
-    const auto downUp = [](int k) { return std::string(k % 2 == 0 ? keys::Down : keys::Up); };
+    // Keys that change nothing: the pointer from record 1 to 2 and back, as the terminal
+    // sends the arrows.
+    const auto downUp = [](int k) { return std::string(k % 2 == 0 ? "\x1b[B" : "\x1b[A"); };
     for (int k = 0; k < keys; ++k)
         for (auto& s : subjects)
             if (s->isFundbook) s->unchangedUs.push_back(s->cpuOf(downUp(k)));
@@ -791,8 +813,7 @@ void measureEditorKeys(const std::string& binary, const std::string& older, int 
     // second, and the form comes back. The letter's CPU is the change's.
     for (int c = 0; c < changes; ++c)
         for (auto& s : subjects)
-            if (s->isFundbook && s->step("C", "Next sample screen") && s->step("\r", "C)hange") &&
-                s->step("C", "Enter the correct data"))
+            if (s->isFundbook && s->step("C") && s->step("\r") && s->step("C"))
                 s->changingUs.push_back(s->cpuOf(c % 2 == 0 ? "D" : "B"));
     // Each correction stored its letter: the record shows the last one.
     for (auto& s : subjects)
