@@ -388,15 +388,19 @@ public:
         return waitUntil([&] { return output_.find("\x1b[2J", mark) != std::string::npos; }, limitMs) &&
                settle(limitMs);
     }
-    // Waits, reading nothing, until the program has read every key sent (with `andWaits`,
-    // and sleeps waiting for more: it can do no more), or sleeps waiting for the terminal
-    // to take more output.
-    bool waitUntilKeysTakenOrStalled(bool andWaits, int limitMs = 10000) const {
+    // Waits, reading nothing, until the program can do no more: it has read every key sent
+    // and sleeps waiting for more, or it sleeps waiting for the terminal to take more
+    // output. Where the kernel does not show the program's system call, as before: three
+    // seconds.
+    bool waitUntilKeysTakenOrStalled(int limitMs = 10000) const {
         const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(limitMs);
         for (;;) {
             const std::optional<Sleep> sleep = sleepsIn();
-            if (!sleep) return false;
-            if (*sleep == Sleep::Output || (pendingInput() == 0 && (!andWaits || *sleep == Sleep::Input))) return true;
+            if (!sleep) {
+                ::usleep(3000000);
+                return true;
+            }
+            if (*sleep == Sleep::Output || (*sleep == Sleep::Input && pendingInput() == 0)) return true;
             if (Clock::now() >= deadline) return false;
             ::usleep(200);
         }

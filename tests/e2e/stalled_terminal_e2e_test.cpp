@@ -72,7 +72,7 @@ TEST(EndToEndStalledTerminal, FramesDrawnWhileTheTerminalPausedArriveWhole) {
         ::usleep(2000);
     }
     for (const std::string& move : moves) program.send(move);
-    ASSERT_TRUE(program.waitUntilKeysTakenOrStalled(true));
+    ASSERT_TRUE(program.waitUntilKeysTakenOrStalled());
     int status = 0;
     ASSERT_EQ(::waitpid(program.pid(), &status, WNOHANG), 0) << "still running while the terminal pauses";
 
