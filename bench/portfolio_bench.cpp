@@ -105,15 +105,22 @@ void keepCrashCopyReady(benchmark::State& state) {
     screenkit::ScriptedBackend backend;
     screenkit::Console console(backend);
     auto program = std::make_unique<fundbook::FundbookState>(console);
-    program->storedPortfolio = *fullPortfolio();
-    program->portfolio = program->storedPortfolio;
+    program->portfolio = *fullPortfolio();
+    program->storedPortfolio = program->portfolio;
     program->portfolio.fund(1).name = "Changed";
     const auto folder = benchFolder();
     screenkit::CrashRescue crash("fundbook", "the portfolio", ".FLD", {folder});
-    for (auto _ : state) crash.update(fundbook::unsavedBytes(*program));
+    fundbook::UnsavedBytesKept unsaved(*program);
+    // Argument 0: nothing changed between two looks; 1: one record changed each time.
+    const bool changing = state.range(0) != 0;
+    float price = 1;
+    for (auto _ : state) {
+        if (changing) program->portfolio.record(500).pricePerShare = price++;
+        if (const auto bytes = unsaved.changed()) crash.update(*bytes);
+    }
     std::filesystem::remove_all(folder);
 }
-BENCHMARK(keepCrashCopyReady)->Unit(benchmark::kMicrosecond);
+BENCHMARK(keepCrashCopyReady)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // Both reports' computations over every record.
 void computeReports(benchmark::State& state) {

@@ -4,11 +4,17 @@
 //     digit, the pointer), side by side with an ncurses program drawing the same screens on
 //     a pseudo-terminal of 80 x 25, and the ratio.
 //  3. fundbook left at its main menu on a pseudo-terminal: CPU time, wake-ups, bytes.
-//   terminal_bench [path/to/fundbook] [idle seconds]
+//  4. The record editor on a portfolio of 1,000 records, on a pseudo-terminal: the CPU a
+//     key costs that changes nothing and one that corrects a record, the time from a key
+//     to the last byte of its frame, and peak memory at the title and in the editor; each
+//     side by side with the ncurses program and, given --against, an older fundbook.
+//   terminal_bench [path/to/fundbook] [idle seconds] [--against path/to/older/fundbook]
+//                  [--keys N] [--changes N] [--editor-only]
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -22,6 +28,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -526,20 +533,398 @@ void measureIdleCpu(const std::string& binary, int seconds) {
                 WIFEXITED(status) ? WEXITSTATUS(status) : -1);
 }
 
+
+// ---- The record editor on 1,000 records, on a pseudo-terminal ----
+
+using Clock = std::chrono::steady_clock;
+
+// A portfolio of 1,000 purchases in one fund, each at its own price, so that the pointer
+// moving from one record to the next changes the screen.
+std::string thousandRecords() {
+    auto portfolio = std::make_unique<fundbook::Portfolio>();
+    portfolio->fundCount = 1;
+    portfolio->fund(1) = {"GROWTH FUND", " 1"};
+    portfolio->recordCount = fundbook::MaxRecords;
+    for (int r = 1; r <= fundbook::MaxRecords; ++r)
+        portfolio->record(r) = {1, 10.0f + static_cast<float>(r), 100, 0, 0, 1000.0f + 100.0f * static_cast<float>(r),
+                                "B", "92 02 02"};
+    return fundbook::savePortfolio(*portfolio);
+}
+
+// A program running on a pseudo-terminal of 80 x 25 in a folder of its own, its output
+// read as it comes.
+class PtyRun {
+public:
+    PtyRun(const std::string& binary, const std::vector<std::string>& arguments, const std::filesystem::path& folder) {
+        pid_ = startOnPty(master_, [&] {
+            ::setenv("TERM", "xterm-256color", 1);
+            ::setenv("LC_ALL", "C.UTF-8", 1);
+            if (::chdir(folder.c_str()) != 0) return;
+            std::vector<char*> argv{const_cast<char*>(binary.c_str())};
+            for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+            argv.push_back(nullptr);
+            ::execv(binary.c_str(), argv.data());
+        });
+        // The program's side too, to see the keys it has not read yet.
+        if (pid_ > 0) slave_ = ::open(::ptsname(master_), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    }
+    ~PtyRun() {
+        if (pid_ > 0) {
+            ::kill(pid_, SIGKILL);
+            ::waitpid(pid_, nullptr, 0);
+        }
+        if (master_ >= 0) ::close(master_);
+        if (slave_ >= 0) ::close(slave_);
+    }
+    PtyRun(const PtyRun&) = delete;
+    PtyRun& operator=(const PtyRun&) = delete;
+
+    bool started() const { return pid_ > 0; }
+    pid_t pid() const { return pid_; }
+
+    void send(std::string_view bytes) {
+        seen_.clear();
+        lastByte_.reset();
+        (void)!::write(master_, bytes.data(), bytes.size());
+    }
+    // Reads until `text` has come since the last send.
+    bool waitFor(const std::string& text, int limitMs = 10000) {
+        const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(limitMs);
+        while (seen_.find(text) == std::string::npos) {
+            if (Clock::now() >= deadline || !readSome(100)) return false;
+        }
+        return true;
+    }
+    // Reads until the program, having written since the last send, sits waiting for
+    // input again; gives the moment its last byte came, or nothing after `limitMs`.
+    std::optional<Clock::time_point> readUntilWaiting(int limitMs = 10000) {
+        const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(limitMs);
+        for (;;) {
+            const std::size_t before = seen_.size();
+            if (!readSome(lastByte_ ? 0 : 1)) return std::nullopt;
+            if (seen_.size() != before) continue;
+            // Every key read, blocked in a wait for input, and everything it wrote read (a
+            // read that finds nothing waits for what is still on its way): its frame is whole.
+            if (lastByte_ && waitsForInput() && keysUnread() == 0) {
+                if (!readWaiting()) return lastByte_;
+                continue;
+            }
+            if (Clock::now() >= deadline) return std::nullopt;
+            if (lastByte_) ::usleep(50);
+        }
+    }
+    double cpuMs() const { return cpuMilliseconds(pid_); }
+    // The most memory the process has had resident, in kB.
+    long peakRssKb() const {
+        std::ifstream in("/proc/" + std::to_string(pid_) + "/status");
+        std::string line;
+        while (std::getline(in, line))
+            if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
+        return -1;
+    }
+
+private:
+    // In a system call that waits for input with no time limit: read, or poll, select
+    // and their kin without a time-out (a timed pause is no wait for a key).
+    bool waitsForInput() const {
+        std::ifstream in("/proc/" + std::to_string(pid_) + "/syscall");
+        long number = -1;
+        if (!(in >> number)) return false;  // "running"
+        unsigned long long argument[6] = {};
+        for (auto& a : argument) in >> std::hex >> a;
+        switch (number) {
+            case 0: return true;                                          // read
+            case 7: case 232: return static_cast<int>(argument[2]) == -1;  // poll, epoll_wait
+            case 281: return static_cast<int>(argument[3]) == -1;          // epoll_pwait
+            case 271: return argument[2] == 0;                            // ppoll
+            case 23: case 270: return argument[4] == 0;                   // select, pselect6
+            default: return false;
+        }
+    }
+
+    int keysUnread() const {
+        int n = 0;
+        if (slave_ >= 0) ::ioctl(slave_, FIONREAD, &n);
+        return n;
+    }
+    bool readWaiting() {
+        const int flags = ::fcntl(master_, F_GETFL);
+        ::fcntl(master_, F_SETFL, flags | O_NONBLOCK);
+        char buffer[8192];
+        const ssize_t n = ::read(master_, buffer, sizeof buffer);
+        ::fcntl(master_, F_SETFL, flags);
+        if (n <= 0) return false;
+        lastByte_ = Clock::now();
+        seen_.append(buffer, static_cast<std::size_t>(n));
+        return true;
+    }
+    // What has come within `waitMs`, appended; false when the terminal is gone.
+    bool readSome(int waitMs) {
+        pollfd in{master_, POLLIN, 0};
+        if (::poll(&in, 1, waitMs) <= 0) return true;
+        char buffer[8192];
+        const ssize_t n = ::read(master_, buffer, sizeof buffer);
+        if (n <= 0) return false;
+        lastByte_ = Clock::now();
+        seen_.append(buffer, static_cast<std::size_t>(n));
+        return true;
+    }
+
+    pid_t pid_ = -1;
+    int master_ = -1;
+    int slave_ = -1;
+    std::string seen_;
+    std::optional<Clock::time_point> lastByte_;
+};
+
+double median(std::vector<double> values) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    const std::size_t half = values.size() / 2;
+    return values.size() % 2 != 0 ? values[half] : (values[half - 1] + values[half]) / 2;
+}
+
+double mean(const std::vector<double>& values) {
+    double sum = 0;
+    for (double v : values) sum += v;
+    return values.empty() ? 0 : sum / static_cast<double>(values.size());
+}
+
+double ratio(double ours, double theirs) { return theirs > 0 ? ours / theirs : 0.0; }
+
+// One program taking keys side by side with the others: each key goes to each program in
+// turn, so that all of them meet the same machine.
+struct Subject {
+    std::string name;
+    std::unique_ptr<PtyRun> run;
+    bool isFundbook = true;
+    long titleRssKb = -1;
+    long editorRssKb = -1;
+    std::vector<double> unchangedUs;  // CPU of each key
+    std::vector<double> changingUs;
+    std::vector<std::vector<double>> latencyUs;  // per round, key to last byte
+    bool failed = false;
+
+    // The keys, then the wait for what they make it write; a text it must show first.
+    bool step(const std::string& typed, const std::string& text = {}) {
+        if (failed) return false;
+        if (!typed.empty()) run->send(typed);
+        if ((text.empty() || run->waitFor(text)) && run->readUntilWaiting()) return true;
+        std::printf("  (%s: no %s after \"%s\")\n", name.c_str(), text.empty() ? "frame" : ("\"" + text + "\"").c_str(),
+                    typed.c_str());
+        failed = true;
+        return false;
+    }
+    // The CPU `typed` costs, in µs, once its frames are written; negative on a failure.
+    double cpuOf(const std::string& typed) {
+        const double before = run->cpuMs();
+        if (!step(typed)) return -1;
+        return (run->cpuMs() - before) * 1000.0;
+    }
+};
+
+// fundbook from its title to the record editor on the 1,000 records in `folder`.
+std::unique_ptr<Subject> startFundbook(const std::string& name, const std::string& binary,
+                                       const std::filesystem::path& folder) {
+    auto subject = std::make_unique<Subject>();
+    subject->name = name;
+    subject->run = std::make_unique<PtyRun>(binary, std::vector<std::string>{}, folder);
+    if (!subject->run->started() || !subject->step("", "NEST EGG FINANCIAL SUITE")) return nullptr;
+    subject->titleRssKb = subject->run->peakRssKb();
+    if (!subject->step("\r", "GEMENT") || !subject->step("1", "Type the name") || !subject->step("BIG\r", "1000") ||
+        !subject->step("5", "Select the letter"))
+        return nullptr;
+    return subject;
+}
+
+// The ncurses program showing the same screens: the title, then the editor's records 1
+// and 2 in turn, one more at each key.
+std::unique_ptr<Subject> startPeer(const std::string& peer, const std::filesystem::path& folder) {
+    RecordingBackend backend(script({"\r", "5", keys::Down}));
+    {
+        screenkit::Console console(backend);
+        auto state = std::make_unique<fundbook::FundbookState>(console);
+        if (!fundbook::loadPortfolio(thousandRecords(), state->portfolio)) return nullptr;
+        state->storedPortfolio = state->portfolio;
+        try {
+            fundbook::runFundbook(*state);
+        } catch (const ScriptEnded&) {
+        }
+    }
+    if (backend.waits.size() < 4) return nullptr;
+    writeScreens(folder / "title.screens", {&backend.waits[0]});
+    writeScreens(folder / "editor.screens", {&backend.waits[2], &backend.waits[3]});
+    auto subject = std::make_unique<Subject>();
+    subject->name = "ncurses";
+    subject->isFundbook = false;
+    {
+        subject->run = std::make_unique<PtyRun>(peer, std::vector<std::string>{(folder / "title.screens").string()}, folder);
+        if (!subject->run->started() || !subject->step("")) return nullptr;
+        subject->titleRssKb = subject->run->peakRssKb();
+    }
+    subject->run = std::make_unique<PtyRun>(peer, std::vector<std::string>{(folder / "editor.screens").string()}, folder);
+    if (!subject->run->started() || !subject->step("")) return nullptr;
+    subject->editorRssKb = subject->run->peakRssKb();
+    return subject;
+}
+
+void measureEditorKeys(const std::string& binary, const std::string& older, int keys, int changes) {
+    std::printf("\nThe record editor on 1,000 records, on a pseudo-terminal; each key to each program in turn:\n");
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("nestegg-bench-editor-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    struct Removed {
+        std::filesystem::path folder;
+        ~Removed() { std::filesystem::remove_all(folder); }
+    } removed{folder};
+    { std::ofstream(folder / "BIG.FLD", std::ios::binary) << thousandRecords(); }
+
+    std::vector<std::unique_ptr<Subject>> subjects;
+    subjects.push_back(startFundbook("fundbook", binary, folder));
+    if (!subjects.back()) {
+        std::printf("  fundbook did not reach its record editor (%s)\n", binary.c_str());
+        return;
+    }
+    if (!older.empty()) {
+        subjects.push_back(startFundbook("older fundbook", older, folder));
+        if (!subjects.back()) {
+            std::printf("  the older fundbook did not reach its record editor (%s)\n", older.c_str());
+            subjects.pop_back();
+        }
+    }
+#ifdef NCURSES_REPLAY
+    subjects.push_back(startPeer(NCURSES_REPLAY, folder));
+    if (!subjects.back()) {
+        std::printf("  the ncurses peer did not run\n");
+        subjects.pop_back();
+    }
+#endif
+    for (auto& s : subjects)
+        if (s->isFundbook) s->editorRssKb = s->run->peakRssKb();
+
+    // Keys that change nothing: the pointer from record 1 to 2 and back, as the terminal
+    // sends the arrows.
+    const auto downUp = [](int k) { return std::string(k % 2 == 0 ? "\x1b[B" : "\x1b[A"); };
+    for (int k = 0; k < keys; ++k)
+        for (auto& s : subjects)
+            if (s->isFundbook) s->unchangedUs.push_back(s->cpuOf(downUp(k)));
+    // Keys that change a record: C)orrect, Enter past the entry samples, C)hange the type,
+    // and the new letter, which stores the record; then "Instruction carried out" stays a
+    // second, and the form comes back. The letter's CPU is the change's.
+    for (int c = 0; c < changes; ++c)
+        for (auto& s : subjects)
+            if (s->isFundbook && s->step("C") && s->step("\r") && s->step("C"))
+                s->changingUs.push_back(s->cpuOf(c % 2 == 0 ? "D" : "B"));
+    // Each correction stored its letter: the record shows the last one.
+    for (auto& s : subjects)
+        if (s->isFundbook && changes > 0 && !s->step("\x0c", changes % 2 == 1 ? "Div" : "Bought"))
+            std::printf("  (%s: the corrections did not change the record)\n", s->name.c_str());
+    for (auto& s : subjects)
+        if (s->isFundbook) s->editorRssKb = std::max(s->editorRssKb, s->run->peakRssKb());
+
+    // Key to the last byte of its frame: 5 rounds of 200 keys.
+    constexpr int Rounds = 5;
+    constexpr int RoundKeys = 200;
+    for (auto& s : subjects) s->latencyUs.resize(Rounds);
+    for (int round = 0; round < Rounds; ++round)
+        for (int k = 0; k < RoundKeys; ++k)
+            for (auto& s : subjects) {
+                if (s->failed) continue;
+                const Clock::time_point sent = Clock::now();
+                s->run->send(s->isFundbook ? downUp(k) : "n");
+                const auto last = s->run->readUntilWaiting();
+                if (!last) {
+                    s->failed = true;
+                    continue;
+                }
+                s->latencyUs[static_cast<std::size_t>(round)].push_back(
+                    std::chrono::duration<double, std::micro>(*last - sent).count());
+            }
+
+    for (auto& s : subjects)
+        if (s->failed) std::printf("  (%s stopped taking keys: its figures are partial)\n", s->name.c_str());
+    const Subject& ours = *subjects.front();
+    const Subject* old = nullptr;
+    const Subject* peer = nullptr;
+    for (auto& s : subjects) {
+        if (s.get() != &ours && s->isFundbook) old = s.get();
+        if (!s->isFundbook) peer = s.get();
+    }
+    std::printf("  CPU per key, median (mean), over %d keys that change nothing and %d that correct a record:\n", keys,
+                changes);
+    const auto cpuLine = [&](const char* what, std::vector<double> Subject::*figures) {
+        std::printf("    %-24s fundbook %7.1f (%7.1f) us", what, median(ours.*figures), mean(ours.*figures));
+        if (old)
+            std::printf("   older %7.1f (%7.1f) us   ratio %.2f (%.2f)", median(old->*figures), mean(old->*figures),
+                        ratio(median(ours.*figures), median(old->*figures)),
+                        ratio(mean(ours.*figures), mean(old->*figures)));
+        std::printf("\n");
+    };
+    cpuLine("a key that changes nothing", &Subject::unchangedUs);
+    cpuLine("a key that corrects", &Subject::changingUs);
+    std::printf("  Key to the last byte of its frame, median over %d rounds of %d keys (each round's median):\n", Rounds,
+                RoundKeys);
+    for (auto& s : subjects) {
+        std::vector<double> all;
+        std::printf("    %-16s", s->name.c_str());
+        std::vector<double> rounds;
+        for (const auto& round : s->latencyUs) {
+            all.insert(all.end(), round.begin(), round.end());
+            rounds.push_back(median(round));
+        }
+        std::printf(" %7.1f us (", median(all));
+        for (std::size_t r = 0; r < rounds.size(); ++r) std::printf("%s%.1f", r == 0 ? "" : " ", rounds[r]);
+        std::printf(")");
+        if (peer && s.get() != peer) {
+            std::vector<double> theirs;
+            for (const auto& round : peer->latencyUs) theirs.insert(theirs.end(), round.begin(), round.end());
+            std::printf("   against ncurses %.2f", ratio(median(all), median(theirs)));
+        }
+        std::printf("\n");
+    }
+    std::printf("  Peak resident memory (VmHWM):\n");
+    for (auto& s : subjects) {
+        std::printf("    %-16s at the title %6ld kB, in the editor %6ld kB", s->name.c_str(), s->titleRssKb,
+                    s->editorRssKb);
+        if (peer && s.get() != peer)
+            std::printf("   against ncurses %.2f and %.2f",
+                        ratio(static_cast<double>(s->titleRssKb), static_cast<double>(peer->titleRssKb)),
+                        ratio(static_cast<double>(s->editorRssKb), static_cast<double>(peer->editorRssKb)));
+        std::printf("\n");
+    }
+    if (!peer) std::printf("  (the ncurses peer was not built or did not run: no comparison)\n");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string binary = argc > 1 ? argv[1] : std::string();
+    std::vector<std::string> positional;
+    std::string older;
+    int keys = 2000;
+    int changes = 20;
+    bool editorOnly = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string argument = argv[i];
+        if (argument == "--against" && i + 1 < argc) older = std::filesystem::absolute(argv[++i]).string();
+        else if (argument == "--keys" && i + 1 < argc) keys = std::max(2, std::atoi(argv[++i]));
+        else if (argument == "--changes" && i + 1 < argc) changes = std::max(0, std::atoi(argv[++i]));
+        else if (argument == "--editor-only") editorOnly = true;
+        else positional.push_back(argument);
+    }
+    std::string binary = !positional.empty() ? positional[0] : std::string();
     if (binary.empty()) {
         std::error_code error;
         const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
         binary = (self.parent_path().parent_path() / "fundbook" / "fundbook").string();
     }
     binary = std::filesystem::absolute(binary).string();  // the program runs in a folder of its own
-    const int seconds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 10;
-    measureFrames();
-    measureAgainstNcurses("xterm-256color");
-    measureAgainstNcurses("screen");
-    measureIdleCpu(binary, seconds);
+    const int seconds = positional.size() > 1 ? std::max(1, std::atoi(positional[1].c_str())) : 10;
+    if (!editorOnly) {
+        measureFrames();
+        measureAgainstNcurses("xterm-256color");
+        measureAgainstNcurses("screen");
+        measureIdleCpu(binary, seconds);
+    }
+    measureEditorKeys(binary, older, keys, changes);
     return 0;
 }

@@ -25,10 +25,13 @@ int main(int argc, char** argv) {
             if (state.saveFailedSinceGoodSave) rescueMessage = finplan::writeRescueCopy(state);
             return ended;
         };
+        finplan::UnsavedBytesKept unsaved(state);
         return screenkit::runWithRescue(
             console, crash, run,
-            [&state] { return finplan::unsavedBytes(state); }, [&state] { return finplan::writeRescueCopy(state); },
-            rescueMessage);
+            [&unsaved](screenkit::CrashRescue& kept) {
+                if (const auto bytes = unsaved.changed()) kept.update(*bytes);
+            },
+            [&state] { return finplan::writeRescueCopy(state); }, rescueMessage);
     });
     // Said only now, with the terminal back, so that it stays visible.
     return screenkit::endOfRun(status, rescueMessage);

@@ -10,6 +10,14 @@ std::string unsavedBytes(const FinplanState& state) {
     return saveNetWorthFile(state.sheet);
 }
 
+std::optional<std::string_view> UnsavedBytesKept::changed() {
+    if (sheetSeen_ && *sheetSeen_ == state_.sheet && storedSeen_ == state_.storedSheet) return std::nullopt;
+    sheetSeen_ = state_.sheet;
+    storedSeen_ = state_.storedSheet;
+    bytes_ = unsavedBytes(state_);
+    return bytes_;
+}
+
 std::string writeRescueCopy(const FinplanState& state, const std::vector<std::filesystem::path>& folders) {
     const std::string bytes = unsavedBytes(state);
     if (bytes.empty()) return {};

@@ -3,6 +3,7 @@
 
 #include "fundbook/dialect.h"
 #include "fundbook/calc/portfolio.h"
+#include "fundbook/calc/portfolio_file.h"
 #include "screenkit/screens/program_state.h"
 
 namespace fundbook {
@@ -14,7 +15,7 @@ struct FundbookState : screenkit::ProgramState {
     Portfolio portfolio;
     // The portfolio as last loaded or saved: when the program is stopped from outside
     // holding another, a rescue copy is written.
-    Portfolio storedPortfolio;
+    StoredPortfolio storedPortfolio{portfolio};
 };
 
 // Title screen, main menu loop and exit; returns the exit status.

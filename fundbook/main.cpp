@@ -25,10 +25,13 @@ int main(int argc, char** argv) {
             if (state.saveFailedSinceGoodSave) rescueMessage = fundbook::writeRescueCopy(state);
             return ended;
         };
+        fundbook::UnsavedBytesKept unsaved(state);
         return screenkit::runWithRescue(
             console, crash, run,
-            [&state] { return fundbook::unsavedBytes(state); }, [&state] { return fundbook::writeRescueCopy(state); },
-            rescueMessage);
+            [&unsaved](screenkit::CrashRescue& kept) {
+                if (const auto bytes = unsaved.changed()) kept.update(*bytes);
+            },
+            [&state] { return fundbook::writeRescueCopy(state); }, rescueMessage);
     });
     // Said only now, with the terminal back, so that it stays visible.
     return screenkit::endOfRun(status, rescueMessage);

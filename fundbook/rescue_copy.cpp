@@ -8,7 +8,17 @@ namespace fundbook {
 std::string unsavedBytes(const FundbookState& state) {
     // What a file would hold decides; totals, the picked fund and the like do not count.
     std::string bytes = savePortfolio(state.portfolio);
-    if (bytes == savePortfolio(state.storedPortfolio)) return {};
+    if (bytes == state.storedPortfolio.bytes()) return {};
+    return bytes;
+}
+
+std::optional<std::string_view> UnsavedBytesKept::changed() {
+    const bool portfolioChanged = text_.update(state_.portfolio);
+    const unsigned long stored = state_.storedPortfolio.replacements();
+    if (!portfolioChanged && storedSeen_ == stored) return std::nullopt;
+    storedSeen_ = stored;
+    const std::string_view bytes = text_.bytes();
+    if (bytes == state_.storedPortfolio.bytes()) return std::string_view();
     return bytes;
 }
 

@@ -1,6 +1,9 @@
 #include "fundbook/calc/portfolio_file.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 #include <memory>
 
 #include "screenkit/text/data_file_text.h"
@@ -18,34 +21,154 @@ namespace {
 
 bool isTypeCode(const std::string& code) { return code == "B" || code == "S" || code == "D" || code == "F"; }
 
-}  // namespace
+int fundLines(const Portfolio& portfolio) { return std::clamp(portfolio.funds(), 0, MaxFunds); }
+int recordLines(const Portfolio& portfolio) { return std::clamp(portfolio.recordsHeld(), 0, MaxRecords); }
 
-std::string savePortfolio(const Portfolio& portfolio) {
-    DataFileWriter file;
+void writeHeader(DataFileWriter& file, const Portfolio& portfolio) {
     // The record count comes first, the fund count second.
     file.number(portfolio.recordCount);
     file.number(portfolio.fundCount);
     file.text(portfolio.fund(AllRecordsFund).name);
     file.text(portfolio.fund(AllRecordsFund).numberText);
     file.endLine();
-    for (int f = 1; f <= std::min(portfolio.funds(), MaxFunds); ++f) {
-        file.text(portfolio.fund(f).name);
-        file.text(portfolio.fund(f).numberText);
-        file.endLine();
-    }
-    for (int r = 1; r <= std::min(portfolio.recordsHeld(), MaxRecords); ++r) {
-        const TransactionRecord& record = portfolio.record(r);
-        file.number(record.fundNumber);
-        file.number(record.pricePerShare);
-        file.number(record.shares);
-        file.number(record.fees);
-        file.number(record.cashDividends);
-        file.number(record.bookCost);
-        file.text(record.typeCode);
-        file.text(record.dateText);
-        file.endLine();
-    }
+}
+
+void writeFund(DataFileWriter& file, const FundEntry& fund) {
+    file.text(fund.name);
+    file.text(fund.numberText);
+    file.endLine();
+}
+
+void writeRecord(DataFileWriter& file, const TransactionRecord& record) {
+    file.number(record.fundNumber);
+    file.number(record.pricePerShare);
+    file.number(record.shares);
+    file.number(record.fees);
+    file.number(record.cashDividends);
+    file.number(record.bookCost);
+    file.text(record.typeCode);
+    file.text(record.dateText);
+    file.endLine();
+}
+
+bool sameBits(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
+
+// A short text lives inside its string object; a longer one elsewhere, where its
+// characters can change with the object's bytes as they were.
+bool textInside(const std::string& text) {
+    const auto at = reinterpret_cast<std::uintptr_t>(text.data());
+    const auto object = reinterpret_cast<std::uintptr_t>(&text);
+    return at >= object && at < object + sizeof text;
+}
+
+const unsigned char* memoryOf(const TransactionRecord& record) {
+    return reinterpret_cast<const unsigned char*>(&record);
+}
+
+}  // namespace
+
+std::string savePortfolio(const Portfolio& portfolio) {
+    DataFileWriter file;
+    writeHeader(file, portfolio);
+    for (int f = 1; f <= fundLines(portfolio); ++f) writeFund(file, portfolio.fund(f));
+    for (int r = 1; r <= recordLines(portfolio); ++r) writeRecord(file, portfolio.record(r));
     return file.finish();
+}
+
+StoredPortfolio& StoredPortfolio::operator=(const Portfolio& portfolio) {
+    bytes_ = savePortfolio(portfolio);
+    ++replacements_;
+    return *this;
+}
+
+bool PortfolioFileText::recordsAsSeen(const Portfolio& portfolio, int records) const {
+    const std::size_t size = static_cast<std::size_t>(records) * sizeof(TransactionRecord);
+    if (records_.size() != size || (size > 0 && std::memcmp(memoryOf(portfolio.record(1)), records_.data(), size) != 0))
+        return false;
+    for (const OutsideText& seen : outside_) {
+        const TransactionRecord& record = portfolio.record(seen.record);
+        if (record.typeCode != seen.typeCode || record.dateText != seen.dateText) return false;
+    }
+    return true;
+}
+
+void PortfolioFileText::see(const Portfolio& portfolio, int funds, int records) {
+    started_ = true;
+    recordCount_ = portfolio.recordCount;
+    fundCount_ = portfolio.fundCount;
+    funds_[0] = portfolio.fund(AllRecordsFund);
+    for (int f = 1; f <= funds; ++f) funds_[static_cast<std::size_t>(f)] = portfolio.fund(f);
+    const unsigned char* first = records > 0 ? memoryOf(portfolio.record(1)) : nullptr;
+    records_.assign(first, first + static_cast<std::size_t>(records) * sizeof(TransactionRecord));
+    outside_.clear();
+    for (int r = 1; r <= records; ++r) {
+        const TransactionRecord& record = portfolio.record(r);
+        if (!textInside(record.typeCode) || !textInside(record.dateText))
+            outside_.push_back({r, record.typeCode, record.dateText});
+    }
+}
+
+bool PortfolioFileText::update(const Portfolio& portfolio) {
+    const int funds = fundLines(portfolio);
+    const int records = recordLines(portfolio);
+    const bool headerSame = started_ && sameBits(portfolio.recordCount, recordCount_) &&
+                            sameBits(portfolio.fundCount, fundCount_) && portfolio.fund(AllRecordsFund) == funds_[0];
+    const auto fundSame = [&](int f) {
+        return started_ && f <= fundLinesSeen_ && portfolio.fund(f) == funds_[static_cast<std::size_t>(f)];
+    };
+    bool same = headerSame && funds == fundLinesSeen_ && records == recordLinesSeen_;
+    for (int f = 1; same && f <= funds; ++f) same = fundSame(f);
+    if (same && recordsAsSeen(portfolio, records)) return false;
+
+    // Lines whose data are as seen are copied from the text as it was; the others written.
+    const auto outsideAt = [this](int r) {
+        const auto found = std::lower_bound(outside_.begin(), outside_.end(), r,
+                                            [](const OutsideText& seen, int record) { return seen.record < record; });
+        return found != outside_.end() && found->record == r ? &*found : nullptr;
+    };
+    const auto recordSame = [&](int r) {
+        if (!started_ || r > recordLinesSeen_) return false;
+        const TransactionRecord& record = portfolio.record(r);
+        if (std::memcmp(memoryOf(record), records_.data() + static_cast<std::size_t>(r - 1) * sizeof(TransactionRecord),
+                        sizeof(TransactionRecord)) != 0)
+            return false;
+        const OutsideText* seen = outsideAt(r);
+        return seen == nullptr || (record.typeCode == seen->typeCode && record.dateText == seen->dateText);
+    };
+    std::string text;
+    text.reserve(text_.size() + 128);
+    std::vector<Line> lines;
+    lines.reserve(static_cast<std::size_t>(1 + funds + records));
+    const auto keep = [&](std::size_t old) {
+        const std::size_t start = old == 0 ? 0 : lines_[old - 1].end;
+        text.append(text_, start, lines_[old].end - start);
+        lines.push_back({text.size(), lines_[old].failed});
+    };
+    const auto write = [&](const auto& writeLine) {
+        DataFileWriter file;
+        writeLine(file);
+        std::string line = file.finish();  // the line and the end-of-file byte, or nothing
+        if (!line.empty()) text.append(line, 0, line.size() - 1);
+        lines.push_back({text.size(), line.empty()});
+    };
+    if (headerSame) keep(0);
+    else write([&](DataFileWriter& file) { writeHeader(file, portfolio); });
+    for (int f = 1; f <= funds; ++f) {
+        if (fundSame(f)) keep(static_cast<std::size_t>(f));
+        else write([&](DataFileWriter& file) { writeFund(file, portfolio.fund(f)); });
+    }
+    for (int r = 1; r <= records; ++r) {
+        if (recordSame(r)) keep(static_cast<std::size_t>(fundLinesSeen_ + r));
+        else write([&](DataFileWriter& file) { writeRecord(file, portfolio.record(r)); });
+    }
+    text += screenkit::EndOfFileByte;
+    text_ = std::move(text);
+    lines_ = std::move(lines);
+    failedLines_ = static_cast<int>(std::count_if(lines_.begin(), lines_.end(), [](const Line& line) { return line.failed; }));
+    fundLinesSeen_ = funds;
+    recordLinesSeen_ = records;
+    see(portfolio, funds, records);
+    return true;
 }
 
 bool loadPortfolio(std::string_view content, Portfolio& portfolio) {

@@ -1,8 +1,11 @@
 #include "screenkit/cli/command_line.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
-#include <iostream>
+#include <streambuf>
 
 #include "screenkit/files/data_files.h"
 #include "screenkit/text/entry_text.h"
@@ -11,6 +14,27 @@
 namespace screenkit {
 
 namespace {
+
+// Standard input for a command, read straight from its descriptor: std::cin would bring
+// the standard streams' set-up (some 300 kB of the library touched) into every run of
+// the programs, the full-screen ones too.
+class StandardInputBuffer : public std::streambuf {
+protected:
+    int_type underflow() override {
+        for (;;) {
+            const ssize_t n = ::read(STDIN_FILENO, buffer_, sizeof buffer_);
+            if (n > 0) {
+                setg(buffer_, buffer_, buffer_ + n);
+                return traits_type::to_int_type(buffer_[0]);
+            }
+            if (n < 0 && errno == EINTR) continue;
+            return traits_type::eof();
+        }
+    }
+
+private:
+    char buffer_[1 << 16];
+};
 
 constexpr const char* CsvHelp = "CSV (RFC 4180) with a header row instead of the printout";
 constexpr const char* JsonHelp = "JSON: the CSV's rows as an array of objects";
@@ -333,7 +357,9 @@ float termArgument(const CommandArguments& arguments, std::string_view option, b
 
 int runCommandLine(const CommandLineProgram& program, const std::vector<std::string>& arguments,
                    const OutputSink& write, std::string& err) {
-    return runCommandLine(program, arguments, write, err, std::cin);
+    StandardInputBuffer buffer;
+    std::istream input(&buffer);
+    return runCommandLine(program, arguments, write, err, input);
 }
 
 int runCommandLine(const CommandLineProgram& program, const std::vector<std::string>& arguments,

@@ -99,7 +99,14 @@ std::string_view CrashRescue::write(std::string_view why) {
 int runWithRescue(Console& console, CrashRescue& crash, const std::function<int()>& program,
                   const std::function<std::string()>& unsaved, const std::function<std::string()>& rescue,
                   std::string& lastWords) {
-    console.setIdleWork([&crash, &unsaved] { crash.update(unsaved()); });
+    return runWithRescue(
+        console, crash, program, [&unsaved](CrashRescue& kept) { kept.update(unsaved()); }, rescue, lastWords);
+}
+
+int runWithRescue(Console& console, CrashRescue& crash, const std::function<int()>& program,
+                  const std::function<void(CrashRescue&)>& keepReady, const std::function<std::string()>& rescue,
+                  std::string& lastWords) {
+    console.setIdleWork([&crash, &keepReady] { keepReady(crash); });
     struct IdleWorkEnds {
         Console& console;
         ~IdleWorkEnds() { console.setIdleWork({}); }

@@ -56,5 +56,10 @@ private:
 int runWithRescue(Console& console, CrashRescue& crash, const std::function<int()>& program,
                   const std::function<std::string()>& unsaved, const std::function<std::string()>& rescue,
                   std::string& lastWords);
+// As above, with `keepReady` bringing `crash` up to date itself: a program whose data
+// mostly stand still calls update only when they changed.
+int runWithRescue(Console& console, CrashRescue& crash, const std::function<int()>& program,
+                  const std::function<void(CrashRescue&)>& keepReady, const std::function<std::string()>& rescue,
+                  std::string& lastWords);
 
 }  // namespace screenkit

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "program_on_pty.h"
 
@@ -19,35 +21,42 @@ long wakeUps(pid_t pid) {
     return -1;
 }
 
-void expectAtRest(ProgramOnPty& program, const char* where) {
-    program.settle();
-    const long before = wakeUps(program.pid());
-    ASSERT_GE(before, 0);
-    ::usleep(1000000);
-    EXPECT_EQ(wakeUps(program.pid()), before) << where;
-}
-
 TEST(EndToEndAtRest, MenuEntryFieldEnterPromptAndEditorMakeNoWakeUps) {
-    {
-        ProgramOnPty program(FUNDBOOK_BINARY);
-        ASSERT_TRUE(program.started());
-        ASSERT_TRUE(program.pastTitle("FUND MANAGEMENT")) << program.dump();
-        expectAtRest(program, "main menu");
-        program.send("7");  // no records to sort
-        ASSERT_TRUE(program.waitForText(25, "Press <ENTER> to Continue")) << program.dump();
-        expectAtRest(program, "Enter prompt");
-        program.send("\r5");
-        ASSERT_TRUE(program.waitForText(3, "NAME OF FUND")) << program.dump();
-        expectAtRest(program, "record editor");
+    // Each place in a program of its own, all of them watched through the same second.
+    ProgramOnPty menu(FUNDBOOK_BINARY);
+    ASSERT_TRUE(menu.pastTitle("FUND MANAGEMENT")) << menu.dump();
+
+    ProgramOnPty prompt(FUNDBOOK_BINARY);
+    ASSERT_TRUE(prompt.pastTitle("FUND MANAGEMENT")) << prompt.dump();
+    prompt.send("7");  // no records to sort
+    ASSERT_TRUE(prompt.waitForText(25, "Press <ENTER> to Continue")) << prompt.dump();
+
+    ProgramOnPty editor(FUNDBOOK_BINARY);
+    ASSERT_TRUE(editor.pastTitle("FUND MANAGEMENT")) << editor.dump();
+    editor.send("5");
+    ASSERT_TRUE(editor.waitForText(3, "NAME OF FUND")) << editor.dump();
+
+    ProgramOnPty field(FINPLAN_BINARY);
+    ASSERT_TRUE(field.pastTitle("FINANCIAL CALCULATIONS")) << field.dump();
+    field.send("3");
+    ASSERT_TRUE(field.waitForText(25, "Next sample screen")) << field.dump();
+    field.send("\r");
+    ASSERT_TRUE(field.waitForText(6, "?")) << field.dump();
+
+    const struct {
+        ProgramOnPty& program;
+        const char* where;
+    } places[] = {{menu, "main menu"}, {prompt, "Enter prompt"}, {editor, "record editor"}, {field, "entry field"}};
+    std::vector<long> before;
+    for (const auto& place : places) {
+        // Done with the last key, however long the machine kept it from running.
+        ASSERT_TRUE(place.program.settle()) << place.where << "\n" << place.program.dump();
+        before.push_back(wakeUps(place.program.pid()));
+        ASSERT_GE(before.back(), 0);
     }
-    ProgramOnPty program(FINPLAN_BINARY);
-    ASSERT_TRUE(program.started());
-    ASSERT_TRUE(program.pastTitle("FINANCIAL CALCULATIONS")) << program.dump();
-    program.send("3");
-    ASSERT_TRUE(program.waitForText(25, "Next sample screen")) << program.dump();
-    program.send("\r");
-    ASSERT_TRUE(program.waitForText(6, "?")) << program.dump();
-    expectAtRest(program, "entry field");
+    ::usleep(1000000);
+    for (std::size_t i = 0; i < std::size(places); ++i)
+        EXPECT_EQ(wakeUps(places[i].program.pid()), before[i]) << places[i].where;
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -118,6 +119,42 @@ TEST(EndToEndDeadlySignals, ACrashBeforeTheScreenIsTakenStillGivesTheModeBack) {
     const termios mode = program.mode();
     EXPECT_NE(mode.c_lflag & ECHO, 0u) << "echo is back";
     EXPECT_NE(mode.c_lflag & ICANON, 0u) << "line editing is back";
+}
+
+// The copy a crash writes follows a change of one record among a thousand, made a moment
+// before: whole, loadable, the change in it and every other record as it was.
+TEST(EndToEndDeadlySignals, ACrashRightAfterOneRecordOfAThousandChangedLeavesThatChange) {
+    Folder folder;
+    std::ofstream(folder.path / "BIG.FLD", std::ios::binary) << portfolioFile(1000, "GROWTH A");
+    ProgramOnPty program(FUNDBOOK_BINARY, folder.path);
+    ASSERT_TRUE(program.started());
+    passTitle(program, "FUND MANAGEMENT");
+    loadFromMainMenu(program, "big");
+    program.send("5");
+    ASSERT_TRUE(program.waitForText(25, "Select the letter")) << program.dump();
+    program.send("C");  // C)orrect: the entry samples first, then the pointer on the type
+    ASSERT_TRUE(program.waitForText(25, "Next sample screen")) << program.dump();
+    program.send("\r");
+    ASSERT_TRUE(program.waitForText(25, "C)hange")) << program.dump();
+    program.send("C");
+    ASSERT_TRUE(program.waitForText(25, "Enter the correct data")) << program.dump();
+    program.send("D");  // record 1 becomes a dividend in shares, stored once the flash is over
+    ASSERT_TRUE(program.waitForText(25, "Instruction carried out")) << program.dump();
+    ASSERT_TRUE(program.waitForText(25, "Select the letter")) << program.dump();
+
+    ::kill(program.pid(), SIGSEGV);
+    const std::optional<int> status = program.waitForExit();
+    ASSERT_TRUE(status) << program.dump();
+    EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == SIGSEGV) << *status;
+    auto rescued = std::make_unique<fundbook::Portfolio>();
+    ASSERT_TRUE(fundbook::loadPortfolio(readBytes(folder.path / "RESCUE.FLD"), *rescued));
+    auto expected = std::make_unique<fundbook::Portfolio>();
+    ASSERT_TRUE(fundbook::loadPortfolio(portfolioFile(1000, "GROWTH A"), *expected));
+    ASSERT_EQ(rescued->recordsHeld(), 1000);
+    EXPECT_EQ(rescued->record(1).typeCode, "D");
+    int asTheyWere = 0;
+    for (int r = 2; r <= 1000; ++r) asTheyWere += rescued->record(r) == expected->record(r) ? 1 : 0;
+    EXPECT_EQ(asTheyWere, 999);
 }
 
 }  // namespace

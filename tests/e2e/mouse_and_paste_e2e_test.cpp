@@ -104,10 +104,10 @@ TEST(EndToEndMouse, FinplanMenusTakeClicksAndAPasteTypesOnlyIntoAField) {
     program.send(click(6, 40));  // the end of item 1: the detailed Canadian mortgage
     ASSERT_TRUE(program.waitUntil([&] { return program.dump().find("printout") != std::string::npos; }))
         << program.dump();
-    // A paste answers no question: the printout question still waits.
-    program.settle();
+    // A paste answers no question: the printout question still waits once a key after it
+    // has been taken.
     program.send(pasted("Y\r"));
-    program.settle();
+    ASSERT_TRUE(program.sendMarker()) << program.dump();
     const auto principal = [&] { return find(program, U"Principal Amount of Mortgage"); };
     EXPECT_EQ(principal().first, 0) << program.dump();
     EXPECT_NE(program.dump().find("printout"), std::string::npos) << program.dump();

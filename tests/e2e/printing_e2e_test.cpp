@@ -2,6 +2,11 @@
 // open, and a failing one that says why.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <filesystem>
 #include <string>
 
@@ -49,15 +54,35 @@ TEST(EndToEndPrinting, TheFirstPrintoutToTheDefaultFileSaysWhereItWentOnce) {
     EXPECT_TRUE(std::filesystem::exists(program.folder() / "PRINTER.TXT"));
 }
 
+// Lets the spooler of ASlowSpooler... end: it waits to read a line from `fifo`.
+bool releaseSpooler(const std::filesystem::path& fifo) {
+    const Clock::time_point deadline = Clock::now() + std::chrono::seconds(10);
+    for (;;) {
+        const int fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);  // fails until it reads
+        if (fd >= 0) {
+            const bool written = ::write(fd, "\n", 1) == 1;
+            ::close(fd);
+            return written;
+        }
+        if (Clock::now() >= deadline) return false;
+        ::usleep(1000);
+    }
+}
+
 TEST(EndToEndPrinting, ASlowSpoolerIsWaitedForInTheOpenAndKeysTypedMeanwhileAreDropped) {
-    ProgramOnPty program = fundbookPrintingTo("|cat >/dev/null; sleep 2");
+    // It ends when the test lets it, once the keys have been typed.
+    ProgramOnPty program = fundbookPrintingTo("|cat >/dev/null; read line < release");
+    ASSERT_EQ(::mkfifo((program.folder() / "release").c_str(), 0600), 0);
     ASSERT_TRUE(program.pastTitle("FUND MANAGEMENT")) << program.dump();
     printTheFirstHelpPage(program);
     ASSERT_TRUE(program.waitForText(25, "Waiting for the printer")) << program.dump();
     program.send("\r\r3");  // typed at a screen that seems stuck
+    ASSERT_TRUE(program.waitUntil([&] { return program.pendingInput() == 3; })) << "the keys are there to be read";
+    ASSERT_TRUE(releaseSpooler(program.folder() / "release"));
     ASSERT_TRUE(program.waitUntil([&] { return program.row(25).find("Waiting for the printer") == std::string::npos; }))
         << program.dump();
-    program.settle();
+    // A key typed after the wait is taken: those typed during it were dropped, not kept for later.
+    ASSERT_TRUE(program.sendMarker()) << program.dump();
     EXPECT_NE(program.row(3).find("FUND MANAGEMENT"), std::string::npos) << "still at the main menu\n"
                                                                           << program.dump();
     EXPECT_TRUE(program.rowBlinks(7)) << "the pointer still on item 1\n" << program.dump();

@@ -17,13 +17,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "screenkit/terminal/frame_encoder.h"
 #include "screenkit/terminal/terminal_setup.h"
@@ -129,10 +132,14 @@ public:
         char buffer[8192];
         const ssize_t n = ::read(master_, buffer, sizeof buffer);
         if (n <= 0) return;
-        output_.append(buffer, static_cast<std::size_t>(n));
+        feed(buffer, static_cast<std::size_t>(n));
+    }
+    // What the program wrote, into the emulator.
+    void feed(const char* buffer, std::size_t n) {
+        output_.append(buffer, n);
         // libvterm 0.1 turns a UTF-8 character split between two writes into U+FFFD:
         // hold an unfinished character back until the rest of it has been read.
-        carry_.append(buffer, static_cast<std::size_t>(n));
+        carry_.append(buffer, n);
         std::size_t complete = carry_.size();
         for (std::size_t back = 1; back <= 3 && back <= carry_.size(); ++back) {
             const auto byte = static_cast<unsigned char>(carry_[carry_.size() - back]);
@@ -216,7 +223,8 @@ public:
             if (::waitpid(pid_, &status, WNOHANG) == pid_) {
                 exited_ = true;
                 endedAt_ = Clock::now();
-                for (int i = 0; i < 5; ++i) pump(20);
+                while (readWaiting()) {
+                }
                 return status;
             }
             if (Clock::now() >= deadline) return std::nullopt;
@@ -225,6 +233,12 @@ public:
         }
     }
 
+    // Bytes sent that the program has not read yet.
+    int pendingInput() const {
+        int n = 0;
+        ::ioctl(slave_, FIONREAD, &n);
+        return n;
+    }
     // Bytes the program wrote that have not been read yet.
     int unread() const {
         int n = 0;
@@ -287,6 +301,12 @@ public:
     // work still to do, that is the wait for the terminal to take the rest of a frame.
     bool waitUntilBlockedWriting(long mark, long atLeast, int limitMs = 10000) const {
         const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(limitMs);
+        // Where the kernel shows the system call: a poll for the terminal to take output.
+        while (sleepsIn()) {
+            if (sleepsIn() == Sleep::Output && written() - mark >= atLeast && unread() >= 4095) return true;
+            if (Clock::now() >= deadline) return false;
+            ::usleep(200);
+        }
         int calm = 0;
         long last = -1;
         while (Clock::now() < deadline) {
@@ -307,6 +327,7 @@ public:
     // Waits until the program sleeps in a poll, writing nothing, a few looks in a row: it
     // has finished its work on the last key and waits for the next one.
     bool waitUntilAsleepInPoll(int limitMs = 10000) {
+        if (sleepsIn()) return settle(limitMs);
         const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(limitMs);
         int calm = 0;
         long last = -1;
@@ -340,13 +361,48 @@ public:
     // When waitForExit saw the program end.
     Clock::time_point endedAt() const { return endedAt_; }
 
-    // Reads output until the program has been quiet for a moment, so that what follows
-    // is not mixed into the middle of a frame.
-    void settle() {
+    // Reads output until the program has done all it had to do: every key sent has been
+    // read, it sleeps waiting for input with no time limit (not for the terminal to take
+    // more output, nor for a time-out), and all it wrote has been read; or it has ended.
+    // So what follows is not mixed into the middle of a frame. False after `limitMs`.
+    // Where the kernel does not show the program's system call, as before: a moment of quiet.
+    bool settle(int limitMs = 10000) {
+        const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(limitMs);
         for (;;) {
-            pollfd in{master_, POLLIN, 0};
-            if (::poll(&in, 1, 150) <= 0) return;
-            pump(0);
+            while (unread() > 0) pump(0);
+            const std::optional<Sleep> sleep = sleepsIn();
+            if (!sleep) return settleByQuiet();
+            // A read that finds nothing first waits for what the kernel still has on its
+            // way from the program's side of the terminal to this one.
+            if (*sleep == Sleep::Input && pendingInput() == 0 && !readWaiting()) return true;
+            if (Clock::now() >= deadline) return false;
+            pump(1);
+        }
+    }
+    // Sends Ctrl-L, which every screen takes as "paint the whole screen again", and waits
+    // for that paint and the program to settle: every key sent before it has then been
+    // taken and acted on, so a check that something did not happen cannot pass early.
+    bool sendMarker(int limitMs = 10000) {
+        const std::size_t mark = output_.size();
+        send("\x0c");
+        return waitUntil([&] { return output_.find("\x1b[2J", mark) != std::string::npos; }, limitMs) &&
+               settle(limitMs);
+    }
+    // Waits, reading nothing, until the program can do no more: it has read every key sent
+    // and sleeps waiting for more, or it sleeps waiting for the terminal to take more
+    // output. Where the kernel does not show the program's system call, as before: three
+    // seconds.
+    bool waitUntilKeysTakenOrStalled(int limitMs = 10000) const {
+        const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(limitMs);
+        for (;;) {
+            const std::optional<Sleep> sleep = sleepsIn();
+            if (!sleep) {
+                ::usleep(3000000);
+                return true;
+            }
+            if (*sleep == Sleep::Output || (*sleep == Sleep::Input && pendingInput() == 0)) return true;
+            if (Clock::now() >= deadline) return false;
+            ::usleep(200);
         }
     }
     // Line noise or another program writing over the screen.
@@ -370,6 +426,60 @@ public:
     }
 
 private:
+    // What the program sleeps in, as its system call shows: a wait for input alone with no
+    // time limit (a read, or a poll without a time-out whose descriptors all wait for
+    // reading), a poll that waits for the terminal to take output, or something else
+    // (running, or a wait with a time-out); nothing when the kernel does not say. A
+    // program that has ended counts as waiting for input: nothing more will come.
+    enum class Sleep { Input, Output, Other };
+    std::optional<Sleep> sleepsIn() const {
+        const std::string proc = "/proc/" + std::to_string(pid_);
+        std::ifstream stat(proc + "/stat");
+        std::string line;
+        std::getline(stat, line);
+        const std::size_t end = line.rfind(')');
+        if (exited_ || (end != std::string::npos && line.compare(end, 4, ") Z ") == 0)) return Sleep::Input;
+        std::ifstream call(proc + "/syscall");
+        std::string first;
+        if (!(call >> first)) return std::nullopt;
+        if (first == "running") return Sleep::Other;
+        unsigned long long argument[3] = {};
+        for (auto& a : argument) call >> std::hex >> a;
+        const long number = std::strtol(first.c_str(), nullptr, 10);
+        if (number == 0) return Sleep::Input;  // read
+        const bool poll = number == 7 && static_cast<int>(argument[2]) == -1;
+        const bool ppoll = number == 271 && argument[2] == 0;
+        if (!poll && !ppoll) return Sleep::Other;
+        std::vector<pollfd> fds(std::min<unsigned long long>(argument[1], 16));
+        const int memory = ::open((proc + "/mem").c_str(), O_RDONLY | O_CLOEXEC);
+        if (memory < 0) return std::nullopt;
+        const auto size = static_cast<ssize_t>(fds.size() * sizeof(pollfd));
+        const bool read = ::pread(memory, fds.data(), static_cast<std::size_t>(size), static_cast<off_t>(argument[0])) == size;
+        ::close(memory);
+        if (!read) return std::nullopt;
+        for (const pollfd& fd : fds)
+            if ((fd.events & POLLOUT) != 0) return Sleep::Output;
+        return Sleep::Input;
+    }
+    // Reads what is there without waiting for more; false when there was nothing.
+    bool readWaiting() {
+        const int flags = ::fcntl(master_, F_GETFL);
+        ::fcntl(master_, F_SETFL, flags | O_NONBLOCK);
+        char buffer[8192];
+        const ssize_t n = ::read(master_, buffer, sizeof buffer);
+        ::fcntl(master_, F_SETFL, flags);
+        if (n <= 0) return false;
+        feed(buffer, static_cast<std::size_t>(n));
+        return true;
+    }
+    bool settleByQuiet() {
+        for (;;) {
+            pollfd in{master_, POLLIN, 0};
+            if (::poll(&in, 1, 150) <= 0) return true;
+            pump(0);
+        }
+    }
+
     const char* binary_;
     bool ownsFolder_;
     std::filesystem::path folder_;

@@ -1,5 +1,5 @@
-// A terminal that stops reading for a few seconds while fundbook draws (a paused
-// terminal, a slow link), then reads again: no frame is cut off, and the screen it ends
+// A terminal that stops reading while fundbook draws (a paused terminal, a slow link)
+// until the program can do no more, then reads again: no frame is cut off, and the screen it ends
 // with is the program's own cell array, as a scripted run of the same keys leaves it.
 #include <gtest/gtest.h>
 
@@ -65,13 +65,14 @@ TEST(EndToEndStalledTerminal, FramesDrawnWhileTheTerminalPausedArriveWhole) {
     ASSERT_TRUE(program.pastTitle("FUND MANAGEMENT")) << program.dump();
     program.settle();
 
-    // Nothing is read for three seconds while the keys arrive one by one.
+    // Nothing is read while the keys arrive one by one, until the program can do no more:
+    // it has taken every key, or sits waiting for the terminal to take more.
     for (const char key : typed) {
         program.send(std::string(1, key));
         ::usleep(2000);
     }
     for (const std::string& move : moves) program.send(move);
-    ::usleep(3000000);
+    ASSERT_TRUE(program.waitUntilKeysTakenOrStalled());
     int status = 0;
     ASSERT_EQ(::waitpid(program.pid(), &status, WNOHANG), 0) << "still running while the terminal pauses";
 

@@ -160,7 +160,7 @@ TEST(EndToEndStopAnywhere, SpoolerThatNeverEnds) {
     printFundReport(program);
     ASSERT_TRUE(program.waitForText(25, "Do you want current value")) << program.dump();
     program.send("\r");  // the end of the job: the spooler is waited for
-    program.settle();
+    ASSERT_TRUE(program.waitForText(25, "Waiting for the printer")) << program.dump();
     const std::optional<int> status = stopAndTime(program, SIGTERM, "spooler that never ends");
     expectEndedBy(status, SIGTERM);
     expectTerminalBackAndRescued(program, SIGTERM);
@@ -174,7 +174,8 @@ TEST(EndToEndStopAnywhere, FifoPrinterWithoutReader) {
     ASSERT_EQ(::mkfifo((program.folder() / "lp").c_str(), 0600), 0);
     unsavedPortfolio(program);
     printFundReport(program);
-    program.settle();  // the report's first line waits for the printer to open
+    // The report's first line waits for the printer to open.
+    ASSERT_TRUE(program.waitForText(25, "Waiting for the printer")) << program.dump();
     const std::optional<int> status = stopAndTime(program, SIGHUP, "FIFO printer without reader");
     expectEndedBy(status, SIGHUP);
     expectTerminalBackAndRescued(program, SIGHUP);
@@ -261,7 +262,9 @@ TEST(EndToEndStopAnywhere, FileSizeLimitFailsTheSaveInsteadOfEndingTheProgram) {
     program.send("6");
     ASSERT_TRUE(program.waitForText(15, "SAMPLE")) << program.dump();
     program.send("Y");  // saved over SAMPLE.FLD
-    program.settle();
+    // The write past the limit fails the save, which says so.
+    ASSERT_TRUE(program.waitUntil([&] { return program.dump().find("Not a valid file name. <ENTER> ?") != std::string::npos; }))
+        << program.dump();
     int status = 0;
     ASSERT_EQ(::waitpid(program.pid(), &status, WNOHANG), 0) << "the program goes on";
     program.send("\r");  // the message that the save failed

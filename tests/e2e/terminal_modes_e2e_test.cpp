@@ -2,10 +2,8 @@
 // in pieces, 8-bit controls and mouse reports, one an earlier program left reporting the mouse.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include "line_drawing.h"
 #include "program_on_pty.h"
@@ -203,7 +201,7 @@ TEST(EndToEndTerminalKinds, KeySequencesInPiecesEightBitOrFromTheMouseTypeNothin
     program.send("X");
 
     program.send("\x1b[1");  // cut off by the time-out; its rest comes late
-    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    ASSERT_TRUE(program.settle()) << "the time-out decided it: the program waits for keys again";
     program.send("5~");
     program.send("\x9b" "A" "\xc2\x9b" "B" "\x8f" "P");         // 8-bit CSI and SS3, raw and as UTF-8
     program.send("\x1b[M !!" "\x1b[<0;12;5M" "\x1b[32;12;5M");  // X10, SGR and urxvt mouse reports

@@ -30,4 +30,30 @@ TEST_F(FinplanRescueCopy, OnlyAChangedStatementIsWrittenAndItLoads) {
     EXPECT_EQ(finplan::writeRescueCopy(*state), "");
 }
 
+// The copy kept for a crash is unsavedBytes at every look, and a look that finds neither
+// statement changed hands nothing back to copy.
+TEST_F(FinplanRescueCopy, TheCopyKeptForACrashFollowsEveryChangeAndStore) {
+    testing_support::ScriptedConsole sc;
+    auto state = std::make_unique<finplan::FinplanState>(sc.console);
+    finplan::UnsavedBytesKept kept(*state);
+    std::string copy = "never updated";
+    const auto look = [&] {
+        const auto bytes = kept.changed();
+        if (bytes) copy = std::string(*bytes);
+        return bytes.has_value();
+    };
+    EXPECT_TRUE(look());
+    EXPECT_EQ(copy, "");
+    EXPECT_FALSE(look());
+    state->sheet.assetCount = 1;
+    state->sheet.assets[1] = {"House", 150000};
+    EXPECT_TRUE(look());
+    EXPECT_EQ(copy, finplan::unsavedBytes(*state));
+    EXPECT_NE(copy, "");
+    EXPECT_FALSE(look());
+    state->storedSheet = state->sheet;
+    EXPECT_TRUE(look());
+    EXPECT_EQ(copy, "");
+}
+
 }  // namespace

@@ -73,4 +73,47 @@ TEST_F(FundbookRescueCopy, LoadAndSaveThroughTheDialogsCountAsStored) {
     EXPECT_TRUE(std::filesystem::exists("RESCUE.FLD"));
 }
 
+// The copy kept for a crash is unsavedBytes at every look, and a look that finds neither
+// portfolio changed hands nothing back to copy.
+TEST_F(FundbookRescueCopy, TheCopyKeptForACrashFollowsEveryChangeAndStore) {
+    fundbook::UnsavedBytesKept kept(*state);
+    std::string copy = "never updated";
+    const auto look = [&] {
+        const auto bytes = kept.changed();
+        if (bytes) copy = std::string(*bytes);
+        return bytes.has_value();
+    };
+    EXPECT_TRUE(look());
+    EXPECT_EQ(copy, "") << "nothing unsaved at the start";
+    state->portfolio.totals.currentValue[1] = 99;
+    state->portfolio.currentFund = 2;
+    EXPECT_FALSE(look()) << "only what the file holds counts";
+
+    addFund("A FUND WITH A NAME TOO LONG TO STAY SHORT");
+    EXPECT_TRUE(look());
+    EXPECT_EQ(copy, fundbook::unsavedBytes(*state));
+    EXPECT_FALSE(look());
+    state->portfolio.fund(1).name[0] = 'B';
+    EXPECT_TRUE(look());
+    EXPECT_EQ(copy, fundbook::unsavedBytes(*state));
+
+    // Saved through the dialog: the stored one changed, the portfolio not.
+    state->menuChoice = 6;
+    sc.backend.type("HELD\r");
+    fundbook::savePortfolioFile(*state);
+    ASSERT_TRUE(std::filesystem::exists("HELD.FLD"));
+    EXPECT_TRUE(look());
+    EXPECT_EQ(copy, "");
+
+    state->portfolio.recordCount = 1;
+    state->portfolio.record(1) = {1, 10, 100, 0, 0, 1000, "B", "92 02 02"};
+    EXPECT_TRUE(look());
+    EXPECT_EQ(copy, fundbook::unsavedBytes(*state));
+    EXPECT_NE(copy, "");
+    // Changed back to what is stored: nothing to rescue again.
+    state->portfolio.recordCount = 0;
+    EXPECT_TRUE(look());
+    EXPECT_EQ(copy, "");
+}
+
 }  // namespace

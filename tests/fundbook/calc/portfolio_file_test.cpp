@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -218,4 +220,90 @@ TEST(PortfolioFile, RecordTypesOtherThanBSDAndFRefuseTheFile) {
         EXPECT_TRUE(loadPortfolio(head + "1,10,100,50,0,1050,\"" + type + "\",\"92 02 02\"\r\n\x1a", *portfolio))
             << type;
     }
+}
+
+// The kept text is savePortfolio's after every kind of change, and an update finds a
+// change wherever the file would show one, also in a long text changed in place.
+TEST(PortfolioFileText, StaysTheFileThroughEveryKindOfChange) {
+    auto portfolio = mixedPortfolio();
+    fundbook::PortfolioFileText text;
+    EXPECT_TRUE(text.update(*portfolio));
+    EXPECT_EQ(text.bytes(), savePortfolio(*portfolio));
+    EXPECT_FALSE(text.update(*portfolio)) << "nothing changed";
+
+    const struct {
+        const char* change;
+        std::function<void(Portfolio&)> apply;
+    } changes[] = {
+        {"a price", [](Portfolio& p) { p.record(3).pricePerShare = 11; }},
+        {"a fund number", [](Portfolio& p) { p.record(3).fundNumber = 3; }},
+        {"a type", [](Portfolio& p) { p.record(1).typeCode = "F"; }},
+        {"a date grown long", [](Portfolio& p) { p.record(2).dateText = "92 03 01 and a long note"; }},
+        {"a long date changed in place", [](Portfolio& p) { p.record(2).dateText[0] = '8'; }},
+        {"a long date made short again", [](Portfolio& p) { p.record(2).dateText = "92 03 02"; }},
+        {"a fund name in place", [](Portfolio& p) { p.fund(2).name[0] = 'Z'; }},
+        {"the All Records entry", [](Portfolio& p) { p.fund(fundbook::AllRecordsFund).name = "Everything"; }},
+        {"a record added", [](Portfolio& p) {
+             p.recordCount = 7;
+             p.record(7) = makeRecord(2, 3, 4, 0, 0, 12, "B", "94 01 01");
+         }},
+        {"a fund added", [](Portfolio& p) {
+             p.fundCount = 4;
+             p.fund(4) = {"Delta", " 4"};
+         }},
+        {"the first record taken away, the rest moved up", [](Portfolio& p) {
+             for (int r = 1; r < 7; ++r) p.record(r) = p.record(r + 1);
+             p.recordCount = 6;
+         }},
+        {"a value with no form in the file", [](Portfolio& p) { p.record(4).shares = std::numeric_limits<float>::quiet_NaN(); }},
+        {"the value mended", [](Portfolio& p) { p.record(4).shares = 0; }},
+        {"the funds fewer", [](Portfolio& p) { p.fundCount = 2; }},
+        {"every record gone", [](Portfolio& p) { p.recordCount = 0; }},
+        {"a count out of range", [](Portfolio& p) { p.recordCount = 5000; }},
+    };
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.change);
+        c.apply(*portfolio);
+        EXPECT_TRUE(text.update(*portfolio));
+        EXPECT_EQ(text.bytes(), savePortfolio(*portfolio));
+        EXPECT_FALSE(text.update(*portfolio));
+    }
+    // What the file does not hold is no change: records past the count, the record buffer.
+    portfolio->recordCount = 2;
+    text.update(*portfolio);
+    portfolio->record(5).pricePerShare = 99;
+    portfolio->recordBuffer.dateText = "anything";
+    portfolio->currentRecord = 2;
+    EXPECT_FALSE(text.update(*portfolio));
+    EXPECT_EQ(text.bytes(), savePortfolio(*portfolio));
+}
+
+// A full portfolio: one record changed is found and its line alone written again.
+TEST(PortfolioFileText, OneRecordOfAThousandChanged) {
+    auto portfolio = std::make_unique<Portfolio>();
+    portfolio->fundCount = 1;
+    portfolio->fund(1) = {"Growth Fund A", " 1"};
+    portfolio->recordCount = fundbook::MaxRecords;
+    for (int r = 1; r <= fundbook::MaxRecords; ++r)
+        portfolio->record(r) = makeRecord(1, static_cast<float>(r), 100, 0, 0, 100.0f * static_cast<float>(r), "B",
+                                          "92 02 02");
+    fundbook::PortfolioFileText text;
+    text.update(*portfolio);
+    for (const int r : {1, 500, fundbook::MaxRecords}) {
+        SCOPED_TRACE(r);
+        portfolio->record(r).typeCode = portfolio->record(r).typeCode == "B" ? "D" : "B";
+        EXPECT_TRUE(text.update(*portfolio));
+        EXPECT_EQ(text.bytes(), savePortfolio(*portfolio));
+    }
+}
+
+// The stored portfolio is its file's bytes, and every replacement is counted.
+TEST(StoredPortfolio, HoldsTheFileOfTheLastReplacement) {
+    fundbook::StoredPortfolio stored(*mixedPortfolio());
+    EXPECT_EQ(stored.bytes(), savePortfolio(*mixedPortfolio()));
+    const unsigned long before = stored.replacements();
+    stored = *examplePortfolio();
+    EXPECT_EQ(stored.bytes(), ExampleFile);
+    stored = *examplePortfolio();
+    EXPECT_EQ(stored.replacements(), before + 2);
 }
