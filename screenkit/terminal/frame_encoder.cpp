@@ -38,6 +38,60 @@ bool sameCells(const Cell* a, const Cell* b, std::size_t count) { return std::me
 constexpr int FewestBlanksErased = 2;
 }  // namespace
 
+FrameEncoder::FrameEncoder(Characters characters, TerminalCapabilities capabilities)
+    : characters_(characters),
+      capabilities_(std::move(capabilities)),
+      repeats_(capabilities_.repeat && characters_ == Characters::SevenBit),
+      monochrome_(!capabilities_.colours) {}
+
+namespace {
+constexpr std::string_view HideCursor = "\x1b[?25l";
+constexpr std::string_view ShowCursor = "\x1b[?25h";
+constexpr std::string_view ResetAttributes = "\x1b[0m";
+
+// The attributes a cell gets on a terminal without colours, in its fg.
+constexpr std::uint8_t Bold = 1;
+constexpr std::uint8_t Reverse = 2;
+}  // namespace
+
+std::string FrameEncoder::enterSequence() const {
+    std::string sequence = capabilities_.alternateScreenOn;
+    if (capabilities_.hidesCursor) sequence += HideCursor;
+    return sequence;
+}
+
+std::string FrameEncoder::leaveSequence() const {
+    std::string sequence(ResetAttributes);
+    if (capabilities_.hidesCursor) sequence += ShowCursor;
+    sequence += capabilities_.alternateScreenOff;
+    return sequence;
+}
+
+// The programs mark with colours the menu pointer, the entry field's mark and the record
+// editor's current field (bright white blinking), and prompts and headings (on red). On a
+// terminal without colours the marks are in reverse video (still blinking where it can),
+// and what stands on red or in a bright colour is bold; the rest is plain.
+const Screen& FrameEncoder::shownAs(const Screen& screen) {
+    if (!monochrome_ && capabilities_.blink) return screen;
+    const std::uint8_t mark = capabilities_.reverse ? Reverse : (capabilities_.bold ? Bold : 0);
+    const std::uint8_t highlight = capabilities_.bold ? Bold : 0;
+    for (int r = 1; r <= ScreenRows; ++r) {
+        for (int c = 1; c <= ScreenColumns; ++c) {
+            Cell cell = screen.at(r, c);
+            if (monochrome_) {
+                std::uint8_t style = 0;
+                if (cell.blink) style = mark;
+                else if (cell.bg == 4 || cell.fg >= 8) style = highlight;
+                cell.fg = style;
+                cell.bg = 0;
+            }
+            cell.blink = cell.blink && capabilities_.blink;
+            styled_.at(r, c) = cell;
+        }
+    }
+    return styled_;
+}
+
 int ansiForeground(int paletteColor) {
     const int c = paletteColor & 15;
     return (c < 8 ? 30 : 90) + AnsiOrder[static_cast<std::size_t>(c & 7)];
@@ -46,8 +100,9 @@ int ansiForeground(int paletteColor) {
 int ansiBackground(int paletteColor) { return 40 + AnsiOrder[static_cast<std::size_t>(paletteColor & 7)]; }
 
 void FrameEncoder::setTerminalSize(int columns, int rows) {
-    eraseToRowEnd_ = capabilities_.backgroundColourErase && columns == ScreenColumns;
-    eraseToScreenEnd_ = eraseToRowEnd_ && rows == ScreenRows;
+    const bool erases = capabilities_.backgroundColourErase && columns == ScreenColumns;
+    eraseToRowEnd_ = erases && capabilities_.eraseToRowEnd;
+    eraseToScreenEnd_ = erases && capabilities_.eraseToScreenEnd && rows == ScreenRows;
 }
 
 void FrameEncoder::forgetTerminalState() { pen_ = Pen{}; }
@@ -115,9 +170,28 @@ void FrameEncoder::moveTo(int row, int column, Pen& pen, std::string& out) {
     pen.column = column;
 }
 
-void FrameEncoder::setAttributes(const Cell& cell, Pen& pen, std::string& out) {
+void FrameEncoder::setAttributes(const Cell& cell, Pen& pen, std::string& out) const {
     const Cell& now = pen.attributes;
     if (pen.attributesKnown && sameColours(cell, now)) return;
+    if (monochrome_) {
+        // Attributes are only ever added: one to take away resets them all (SGR 22 and 27
+        // are unknown to the older terminals this is for).
+        const bool adding = pen.attributesKnown && (now.fg & ~cell.fg) == 0 && (now.blink <= cell.blink);
+        out += adding ? "\x1b[" : "\x1b[0";
+        bool first = adding;
+        auto part = [&](char n) {
+            if (!first) out += ';';
+            out += n;
+            first = false;
+        };
+        if ((cell.fg & Bold) != 0 && !(adding && (now.fg & Bold) != 0)) part('1');
+        if ((cell.fg & Reverse) != 0 && !(adding && (now.fg & Reverse) != 0)) part('7');
+        if (cell.blink && !(adding && now.blink)) part('5');
+        out += 'm';
+        pen.attributes = cell;
+        pen.attributesKnown = true;
+        return;
+    }
     out += "\x1b[";
     if (!pen.attributesKnown) {
         out += "0;";
@@ -152,7 +226,7 @@ FrameEncoder::SevenBitByte FrameEncoder::sevenBit(unsigned char code) const {
 // An erased cell is a blank in the current colours without blinking (xterm, the Linux
 // console, tmux and libvterm alike), so only a blank that does not blink is erased.
 bool FrameEncoder::erasable(const Cell& cell) const {
-    if (cell.blink) return false;
+    if (cell.blink || (monochrome_ && (cell.fg & Reverse) != 0)) return false;
     if (characters_ == Characters::Utf8) return cell.ch == ' ' || cell.ch == 0;
     const SevenBitByte glyph = sevenBit(cell.ch);
     return glyph.byte == ' ' && !glyph.inSet;
@@ -202,7 +276,7 @@ int FrameEncoder::sameRun(const Cell* row, int column, int last) {
 void FrameEncoder::writeRepeated(const Cell& cell, int count, Pen& pen, std::string& out) const {
     writeGlyph(cell.ch, pen, out);
     int left = count - 1;
-    if (capabilities_.repeat && pen.column != 0) {
+    if (repeats_ && pen.column != 0) {
         const int repeatable = std::min(left, ScreenColumns - 1 - pen.column);
         const std::string repeat = csi(repeatable, 'b');
         if (repeatable > 0 && repeat.size() < static_cast<std::size_t>(repeatable) * glyphLength(cell, pen)) {
@@ -266,7 +340,7 @@ void FrameEncoder::encodeChanges(const Row& wanted, Row& shown, int row, Pen& pe
         if (!erasable(cell)) {
             moveTo(row, c, pen, out);
             setAttributes(cell, pen, out);
-            const int count = capabilities_.repeat ? sameRun(wanted.data(), c, ScreenColumns) : 1;
+            const int count = repeats_ ? sameRun(wanted.data(), c, ScreenColumns) : 1;
             writeRepeated(cell, count, pen, out);
             for (int k = c; k < c + count; ++k) shown[at(k)] = cell;
             continue;
@@ -299,11 +373,11 @@ void FrameEncoder::encodeChanges(const Row& wanted, Row& shown, int row, Pen& pe
             if (written.column == 0) written.row = 0;
             writeCost += moveLength(written, row, after);
         }
-        if (capabilities_.backgroundColourErase && eraseCost < writeCost) {
+        if (capabilities_.backgroundColourErase && capabilities_.eraseCharacters && eraseCost < writeCost) {
             out += erase;
         } else {
             for (int k = c; k <= last;) {
-                const int run = capabilities_.repeat ? sameRun(wanted.data(), k, last) : 1;
+                const int run = repeats_ ? sameRun(wanted.data(), k, last) : 1;
                 writeRepeated(wanted[at(k)], run, pen, out);
                 k += run;
             }
@@ -355,13 +429,15 @@ void FrameEncoder::paintEverything(const Screen& screen, std::string& out) {
     // Clear in the terminal's own colours: what lies beyond 80 x 25 stays plain. Then every
     // cell is written, erase commands left out: this is the way back from whatever the
     // terminal went through, and it needs nothing of the terminal but characters.
-    out += "\x1b[0m\x1b[2J\x1b[?25l";
+    out += ResetAttributes;
+    out += "\x1b[2J";
+    if (capabilities_.hidesCursor) out += HideCursor;
     forgetTerminalState();
     cursorShown_ = false;
     for (int r = 1; r <= ScreenRows; ++r) {
         for (int c = 1; c <= ScreenColumns;) {
             const Cell& cell = screen.at(r, c);
-            const int count = capabilities_.repeat ? sameRun(&screen.at(r, 1), c, ScreenColumns) : 1;
+            const int count = repeats_ ? sameRun(&screen.at(r, 1), c, ScreenColumns) : 1;
             moveTo(r, c, pen_, out);
             setAttributes(cell, pen_, out);
             writeRepeated(cell, count, pen_, out);
@@ -371,8 +447,9 @@ void FrameEncoder::paintEverything(const Screen& screen, std::string& out) {
     shown_ = screen;
 }
 
-void FrameEncoder::encode(const Screen& screen, int cursorRow, int cursorColumn, bool cursorVisible,
+void FrameEncoder::encode(const Screen& console, int cursorRow, int cursorColumn, bool cursorVisible,
                           std::string& out) {
+    const Screen& screen = shownAs(console);
     const bool full = !valid_;
     if (full) {
         paintEverything(screen, out);
@@ -436,10 +513,10 @@ void FrameEncoder::encode(const Screen& screen, int cursorRow, int cursorColumn,
     }
     if (cursorVisible) {
         moveTo(cursorRow, cursorColumn, pen_, out);
-        if (!cursorShown_) out += "\x1b[?25h";
+        if (!cursorShown_ && capabilities_.hidesCursor) out += ShowCursor;
         cursorShown_ = true;
     } else if (cursorShown_) {
-        out += "\x1b[?25l";
+        if (capabilities_.hidesCursor) out += HideCursor;
         cursorShown_ = false;
     }
 }

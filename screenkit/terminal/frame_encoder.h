@@ -27,8 +27,12 @@ public:
     // DEC line-drawing set (a terminal whose character set is not UTF-8).
     enum class Characters { Utf8, SevenBit };
 
-    explicit FrameEncoder(Characters characters = Characters::Utf8, TerminalCapabilities capabilities = {})
-        : characters_(characters), capabilities_(std::move(capabilities)) {}
+    explicit FrameEncoder(Characters characters = Characters::Utf8, TerminalCapabilities capabilities = {});
+
+    // What this terminal gets of the two above: the alternate screen and the cursor's
+    // hiding only where its entry has them.
+    std::string enterSequence() const;
+    std::string leaveSequence() const;
 
     // The terminal's size, 0 when unknown. Only a terminal of exactly 80 x 25 lets the
     // erase commands run to the end of a row or of the screen: on a larger one they would
@@ -81,13 +85,23 @@ private:
     static int sameRun(const Cell* row, int column, int last);
     static Move bestMove(const Pen& pen, int row, int column);
     static void moveTo(int row, int column, Pen& pen, std::string& out);
-    static void setAttributes(const Cell& cell, Pen& pen, std::string& out);
+    void setAttributes(const Cell& cell, Pen& pen, std::string& out) const;
+    // The screen as this terminal shows it: where it lacks colours (or blinking), each cell
+    // with the attributes that mark what its colours did, in place of the colours.
+    const Screen& shownAs(const Screen& screen);
     std::optional<Cell> commonBlankColours(const Cell* wanted, const Cell* shown, std::size_t count) const;
     void erase(int row, int column, std::string_view command, const Cell& colours, const Cell* wanted, Cell* shown,
                std::size_t count, Pen& pen, std::string& out) const;
 
     Characters characters_;
     TerminalCapabilities capabilities_;
+    // Repeats only of a character of one byte, as terminfo's rep (its %c) means them: never
+    // in UTF-8, where terminals and multiplexers disagree on what a repeat of a longer
+    // character does.
+    bool repeats_ = false;
+    // Without colours a cell's fg holds its attributes (Bold, Reverse) and its bg is 0.
+    bool monochrome_ = false;
+    Screen styled_;
     bool eraseToRowEnd_ = false;
     bool eraseToScreenEnd_ = false;
     Screen shown_;

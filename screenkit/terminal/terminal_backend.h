@@ -98,6 +98,7 @@ private:
     termios raw_{};
     std::vector<std::function<void()>> undo_;
     std::string enterSequence_;  // also sent again on resuming
+    std::string leaveSequence_;
     std::string modesOff_;       // the mouse and paste modes enter() switched on, off again
 
     KeyDecoder decoder_;

@@ -240,7 +240,9 @@ TEST(FrameEncoderOnAnEmulator, ErasedBlanksShowTheCellsColoursAndNothingBeyondTh
         EXPECT_EQ(all.find("\x1b[J") != std::string::npos, setup.erasesToEnds);
         EXPECT_EQ(all.find("\x1b[K") != std::string::npos, setup.erasesToEnds);
         EXPECT_NE(all.find("X"), std::string::npos) << "blank runs within a row are erased";
-        EXPECT_EQ(e2e::sendsCsi(all, 'b', "0123456789"), setup.repeat) << "runs of one character repeated";
+        // A repeat takes one byte's character (terminfo's %c): never one in UTF-8.
+        EXPECT_EQ(e2e::sendsCsi(all, 'b', "0123456789"), setup.repeat && setup.characters == Characters::SevenBit)
+            << "runs of one single-byte character repeated";
         if (setup.characters == Characters::SevenBit) {
             for (unsigned char ch : all) ASSERT_LT(ch, 128) << "byte " << int(ch);
         }
