@@ -1,7 +1,7 @@
 #!/bin/sh
 # Installs the Debian packages the build and the tests need, when any is missing.
 set -e
-packages="cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev libvterm-dev libncurses-dev ncurses-term man-db groff-base clang libclang-rt-14-dev strace dpkg-dev"
+packages="cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev libvterm-dev libncurses-dev ncurses-term man-db groff-base clang libclang-rt-14-dev strace dpkg-dev tmux screen"
 missing=""
 for p in $packages; do
   # Unpacked and configured is installed, even while a trigger of another package is pending.
