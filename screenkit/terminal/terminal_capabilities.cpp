@@ -149,12 +149,17 @@ TerminalLookUp lookUpTerminal(const char* term) {
     if (term == nullptr || *term == '\0')
         return {std::nullopt, "TERM is not set; set it to the type of this terminal (for example xterm)"};
     int error = 0;
-    // Not found (0) or no database (-1): the entry is unknown, not refused.
-    if (::setupterm(term, -1, &error) != OK) return {TerminalCapabilities::unknownTerminal(), {}};
+    const std::string cannotPlace = std::string("the terminal type \"") + term + "\" cannot place the cursor";
+    if (::setupterm(term, -1, &error) != OK) {
+        // A hard-copy terminal (1) is refused; not found (0) or no database (-1): the entry
+        // is unknown, not refused.
+        if (error == 1) return {std::nullopt, cannotPlace};
+        return {TerminalCapabilities::unknownTerminal(), {}};
+    }
     TerminalLookUp result;
     const std::string cup = stringCapability("cup");
     if (cup.empty() || ::tigetflag("hc") > 0) {
-        result.refusal = std::string("the terminal type \"") + term + "\" cannot place the cursor";
+        result.refusal = cannotPlace;
     } else if (!placesTheCursorTheAnsiWay(cup)) {
         result.refusal = std::string("the terminal type \"") + term +
                          "\" cannot place the cursor the ANSI way (ESC [ row ; column H) the programs need";
