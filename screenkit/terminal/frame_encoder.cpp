@@ -103,6 +103,7 @@ void FrameEncoder::setTerminalSize(int columns, int rows) {
     const bool erases = capabilities_.backgroundColourErase && columns == ScreenColumns;
     eraseToRowEnd_ = erases && capabilities_.eraseToRowEnd;
     eraseToScreenEnd_ = erases && capabilities_.eraseToScreenEnd && rows == ScreenRows;
+    wrapsAtRowEnd_ = capabilities_.autoWrap && columns == ScreenColumns;
 }
 
 void FrameEncoder::forgetTerminalState() { pen_ = Pen{}; }
@@ -168,6 +169,17 @@ void FrameEncoder::moveTo(int row, int column, Pen& pen, std::string& out) {
     }
     pen.row = row;
     pen.column = column;
+    pen.wrapsTo = 0;
+}
+
+void FrameEncoder::moveToWrite(int row, int column, Pen& pen, std::string& out) {
+    if (pen.row == 0 && pen.wrapsTo == row && column == 1) {
+        pen.row = row;
+        pen.column = 1;
+        pen.wrapsTo = 0;
+        return;
+    }
+    moveTo(row, column, pen, out);
 }
 
 void FrameEncoder::setAttributes(const Cell& cell, Pen& pen, std::string& out) const {
@@ -255,8 +267,10 @@ void FrameEncoder::writeGlyph(unsigned char code, Pen& pen, std::string& out) co
         }
         out += glyph.byte;
     }
-    // After the last column the terminal waits to wrap; where it stands is unsure.
+    // After the last column the terminal waits to wrap; where it stands is unsure, but the
+    // next character goes to the start of the next row (never past the last row: it would scroll).
     if (pen.column == ScreenColumns) {
+        pen.wrapsTo = wrapsAtRowEnd_ && pen.row != 0 && pen.row < ScreenRows ? pen.row + 1 : 0;
         pen.row = 0;
         pen.column = 0;
     } else if (pen.column != 0) {
@@ -338,7 +352,7 @@ void FrameEncoder::encodeChanges(const Row& wanted, Row& shown, int row, Pen& pe
             for (int k = pen.column; fill && k < c; ++k) writeGlyph(wanted[at(k)].ch, pen, out);
         }
         if (!erasable(cell)) {
-            moveTo(row, c, pen, out);
+            moveToWrite(row, c, pen, out);
             setAttributes(cell, pen, out);
             const int count = repeats_ ? sameRun(wanted.data(), c, ScreenColumns) : 1;
             writeRepeated(cell, count, pen, out);
@@ -353,7 +367,11 @@ void FrameEncoder::encodeChanges(const Row& wanted, Row& shown, int row, Pen& pe
             ++end;
             if (!(wanted[at(end)] == shown[at(end)])) last = end;
         }
-        moveTo(row, c, pen, out);
+        // Without erase commands the blanks are written.
+        if (eraseToRowEnd_ || (capabilities_.backgroundColourErase && capabilities_.eraseCharacters))
+            moveTo(row, c, pen, out);
+        else
+            moveToWrite(row, c, pen, out);
         setAttributes(cell, pen, out);
         if (end == ScreenColumns && eraseToRowEnd_) {
             out += EraseToRowEnd;
@@ -427,8 +445,9 @@ void FrameEncoder::encodeRows(const Screen& wanted, Screen& shown, int fromRow, 
 
 void FrameEncoder::paintEverything(const Screen& screen, std::string& out) {
     // Clear in the terminal's own colours: what lies beyond 80 x 25 stays plain. Then every
-    // cell is written, erase commands left out: this is the way back from whatever the
-    // terminal went through, and it needs nothing of the terminal but characters.
+    // cell is written, erase commands left out, each row from a move to its start: this is
+    // the way back from whatever the terminal went through, and it needs nothing of the
+    // terminal but characters.
     out += ResetAttributes;
     out += "\x1b[2J";
     if (capabilities_.hidesCursor) out += HideCursor;

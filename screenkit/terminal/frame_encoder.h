@@ -56,6 +56,9 @@ private:
         bool attributesKnown = false;
         Cell attributes;  // ch unused
         bool lineDrawing = false;
+        // Where the next character written goes while the place is unknown after the last
+        // column: the start of this row (0: not known either).
+        int wrapsTo = 0;
     };
     using Row = std::array<Cell, ScreenColumns>;
     // The shortest way there: absolute, along the row, or after a carriage return or line feed.
@@ -85,6 +88,9 @@ private:
     static int sameRun(const Cell* row, int column, int last);
     static Move bestMove(const Pen& pen, int row, int column);
     static void moveTo(int row, int column, Pen& pen, std::string& out);
+    // As moveTo, for a character to be written there next: the wrap after the last column
+    // of the row above takes it there for nothing.
+    static void moveToWrite(int row, int column, Pen& pen, std::string& out);
     void setAttributes(const Cell& cell, Pen& pen, std::string& out) const;
     // The screen as this terminal shows it: where it lacks colours (or blinking), each cell
     // with the attributes that mark what its colours did, in place of the colours.
@@ -104,6 +110,7 @@ private:
     Screen styled_;
     bool eraseToRowEnd_ = false;
     bool eraseToScreenEnd_ = false;
+    bool wrapsAtRowEnd_ = false;  // the terminal is 80 columns wide and wraps (am)
     Screen shown_;
     bool valid_ = false;
     Pen pen_;

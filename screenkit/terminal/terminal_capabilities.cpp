@@ -182,6 +182,7 @@ TerminalLookUp lookUpTerminal(const char* term) {
             capabilities.lineDrawingBytes = TerminalCapabilities::lineDrawingFromAcsc(acsc);
         }
         capabilities.repeat = repeatsAsXterm(stringCapability("rep"));
+        capabilities.autoWrap = ::tigetflag("am") > 0;
         capabilities.colours = hasString("setaf") && hasString("setab") && ::tigetnum("colors") >= 8;
         capabilities.blink = hasString("blink");
         capabilities.bold = hasString("bold");

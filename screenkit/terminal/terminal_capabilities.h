@@ -37,6 +37,9 @@ struct TerminalCapabilities {
     bool blink = true;    // SGR 5
     bool bold = true;     // SGR 1
     bool reverse = true;  // SGR 7
+    // A character written in the last column takes the next one to the start of the next row
+    // (am): a row that goes on at the next row's start needs no cursor move.
+    bool autoWrap = true;
     // "CSI ? 25 l" and "CSI ? 25 h" hide and show the cursor (civis, cnorm).
     bool hidesCursor = true;
     // Into and out of the alternate screen (smcup, rmcup); empty when there is none.
