@@ -128,6 +128,9 @@ public:
     virtual bool same(const std::vector<std::string>& xterm, const std::vector<std::string>& shown) const {
         return shown == xterm;
     }
+    // The first cell whose background is not the xterm's ("" for none), where the
+    // multiplexer's own drawing can be seen.
+    virtual std::string holes(const ProgramOnPty&) { return {}; }
 };
 
 // A tmux server of its own (its own socket), one session of 80 x 25 without a status line.
@@ -194,8 +197,20 @@ public:
     bool same(const std::vector<std::string>& xterm, const std::vector<std::string>& shown) const override {
         return shown == xterm || shown == asLowBytes(xterm);
     }
+    // GNU screen draws its window on the terminal it is attached to: an erase that left the
+    // terminal's own colours would show there as a hole in the background.
+    std::string holes(const ProgramOnPty& xterm) override {
+        while (client_->unread() > 0) client_->pump(0);
+        for (int r = 1; r <= Rows; ++r)
+            for (int c = 1; c <= Columns; ++c)
+                if (xterm.colors(r, c).background != client_->colors(r, c).background)
+                    return "row " + std::to_string(r) + " column " + std::to_string(c) + ": background " +
+                           std::to_string(client_->colors(r, c).background) + ", wanted " +
+                           std::to_string(xterm.colors(r, c).background);
+        return {};
+    }
     std::vector<std::string> rows() override {
-        client_->pump(0);  // screen writes to its own terminal too, which must not fill up
+        while (client_->unread() > 0) client_->pump(0);  // screen writes to its own terminal too
         const std::filesystem::path copy = folder_ / "hardcopy.txt";
         std::error_code ignored;
         std::filesystem::remove(copy, ignored);
@@ -265,11 +280,16 @@ void showsTheScreensOfTheXterm(const ProgramSteps& program) {
         for (std::size_t i = 0; i < runs.size(); ++i) {
             SCOPED_TRACE(terms[i].empty() ? "its own entry" : "TERM=" + terms[i]);
             std::vector<std::string> shown;
-            const bool same = xterm.waitUntil([&] {
+            std::string holes;
+            const Clock::time_point deadline = Clock::now() + std::chrono::seconds(10);
+            bool same = false;
+            while (!same && Clock::now() < deadline) {
                 shown = runs[i]->rows();
-                return runs[i]->same(wanted, shown);
-            });
-            EXPECT_TRUE(same) << difference(wanted, shown);
+                holes = runs[i]->holes(xterm);
+                same = runs[i]->same(wanted, shown) && holes.empty();
+                if (!same) xterm.pump(5);  // the reference has settled: this only paces the reads back
+            }
+            EXPECT_TRUE(same) << difference(wanted, shown) << holes;
             if (!same) return;
         }
     }
