@@ -104,6 +104,8 @@ void FrameEncoder::setTerminalSize(int columns, int rows) {
     eraseToRowEnd_ = erases && capabilities_.eraseToRowEnd;
     eraseToScreenEnd_ = erases && capabilities_.eraseToScreenEnd && rows == ScreenRows;
     wrapsAtRowEnd_ = capabilities_.autoWrap && columns == ScreenColumns;
+    // Rows scrolled in take the current background where erases do: beyond the frame too.
+    scrollsRows_ = capabilities_.scrollsRegion && columns == ScreenColumns;
 }
 
 void FrameEncoder::forgetTerminalState() { pen_ = Pen{}; }
@@ -466,6 +468,42 @@ void FrameEncoder::paintEverything(const Screen& screen, std::string& out) {
     shown_ = screen;
 }
 
+namespace {
+bool sameRow(const Screen& a, int rowA, const Screen& b, int rowB) {
+    return sameCells(&a.at(rowA, 1), &b.at(rowB, 1), ScreenColumns);
+}
+// Scrolling pays only when it brings this many changed rows into place.
+constexpr int FewestRowsScrolled = 3;
+}  // namespace
+
+std::optional<FrameEncoder::Scroll> FrameEncoder::findScroll(const Screen& wanted) const {
+    std::optional<Scroll> best;
+    int bestGain = FewestRowsScrolled - 1;
+    for (int by = -(ScreenRows - 1); by <= ScreenRows - 1; ++by) {
+        if (by == 0) continue;
+        // Runs of rows r whose wanted content stands on row r + by now, counting those that
+        // would otherwise be written again.
+        int runStart = 0;
+        int gain = 0;
+        for (int r = 1; r <= ScreenRows + 1; ++r) {
+            const bool inside = r <= ScreenRows && r + by >= 1 && r + by <= ScreenRows;
+            const bool moved = inside && sameRow(wanted, r, shown_, r + by);
+            if (moved) {
+                if (runStart == 0) runStart = r;
+                if (!sameRow(wanted, r, shown_, r)) ++gain;
+                continue;
+            }
+            if (runStart != 0 && gain > bestGain) {
+                bestGain = gain;
+                best = by > 0 ? Scroll{runStart, r - 1 + by, by} : Scroll{runStart + by, r - 1, by};
+            }
+            runStart = 0;
+            gain = 0;
+        }
+    }
+    return best;
+}
+
 void FrameEncoder::encode(const Screen& console, int cursorRow, int cursorColumn, bool cursorVisible,
                           std::string& out) {
     const Screen& screen = shownAs(console);
@@ -519,6 +557,31 @@ void FrameEncoder::encode(const Screen& console, int cursorRow, int cursorColumn
                 if (erased.size() < best.size()) {
                     best = std::move(erased);
                     bestPen = erasePen;
+                }
+            }
+        }
+        // Or move a block of rows that only changed place, as a scroll region does.
+        if (scrollsRows_) {
+            if (const std::optional<Scroll> scroll = findScroll(screen)) {
+                Screen moved = shown_;
+                // The rows scrolled in hold blanks in colours that no cell has: all are written.
+                const Cell unknown{0, 0xff, 0xff, false};
+                for (int r = scroll->top; r <= scroll->bottom; ++r) {
+                    const int from = r + scroll->by;
+                    for (int c = 1; c <= ScreenColumns; ++c)
+                        moved.at(r, c) = from >= scroll->top && from <= scroll->bottom ? shown_.at(from, c) : unknown;
+                }
+                std::string scrolled = "\x1b[" + std::to_string(scroll->top) + ';' + std::to_string(scroll->bottom) + 'r';
+                scrolled += csi(scroll->by > 0 ? scroll->by : -scroll->by, scroll->by > 0 ? 'S' : 'T');
+                scrolled += "\x1b[r";  // the whole screen again; the cursor goes home
+                Pen scrollPen = pen_;
+                scrollPen.row = 1;
+                scrollPen.column = 1;
+                scrollPen.wrapsTo = 0;
+                encodeRows(screen, moved, 1, scrollPen, scrolled);
+                if (scrolled.size() < best.size()) {
+                    best = std::move(scrolled);
+                    bestPen = scrollPen;
                 }
             }
         }

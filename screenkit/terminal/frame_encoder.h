@@ -68,6 +68,12 @@ private:
     };
 
     void paintEverything(const Screen& screen, std::string& out);
+    // Rows top..bottom moved `by` rows up (down when negative) in a scroll region, where that
+    // brings rows of the wanted screen into place; none when no block of rows moved.
+    struct Scroll {
+        int top, bottom, by;
+    };
+    std::optional<Scroll> findScroll(const Screen& wanted) const;
     // Brings the terminal's rows from `fromRow` on from `shown` to `wanted`, erasing the
     // rest of the screen first when that is shorter.
     void encodeRows(const Screen& wanted, Screen& shown, int fromRow, Pen& pen, std::string& out) const;
@@ -111,6 +117,7 @@ private:
     bool eraseToRowEnd_ = false;
     bool eraseToScreenEnd_ = false;
     bool wrapsAtRowEnd_ = false;  // the terminal is 80 columns wide and wraps (am)
+    bool scrollsRows_ = false;    // the terminal is 80 columns wide and has scroll regions
     Screen shown_;
     bool valid_ = false;
     Pen pen_;

@@ -183,6 +183,9 @@ TerminalLookUp lookUpTerminal(const char* term) {
         }
         capabilities.repeat = repeatsAsXterm(stringCapability("rep"));
         capabilities.autoWrap = ::tigetflag("am") > 0;
+        capabilities.scrollsRegion = expanded(stringCapability("csr"), 4, 9) == std::string("\x1b[5;10r") &&
+                                     expanded(stringCapability("indn"), 3, 0) == std::string("\x1b[3S") &&
+                                     expanded(stringCapability("rin"), 3, 0) == std::string("\x1b[3T");
         capabilities.colours = hasString("setaf") && hasString("setab") && ::tigetnum("colors") >= 8;
         capabilities.blink = hasString("blink");
         capabilities.bold = hasString("bold");

@@ -40,6 +40,9 @@ struct TerminalCapabilities {
     // A character written in the last column takes the next one to the start of the next row
     // (am): a row that goes on at the next row's start needs no cursor move.
     bool autoWrap = true;
+    // Rows moved within a scroll region: CSI top ; bottom r, then CSI n S or CSI n T (csr,
+    // indn, rin, in xterm's form).
+    bool scrollsRegion = true;
     // "CSI ? 25 l" and "CSI ? 25 h" hide and show the cursor (civis, cnorm).
     bool hidesCursor = true;
     // Into and out of the alternate screen (smcup, rmcup); empty when there is none.
