@@ -4,6 +4,7 @@
 #include <cstring>
 #include <optional>
 #include <type_traits>
+#include <vector>
 
 #include "screenkit/text/cp437.h"
 
@@ -472,36 +473,55 @@ namespace {
 bool sameRow(const Screen& a, int rowA, const Screen& b, int rowB) {
     return sameCells(&a.at(rowA, 1), &b.at(rowB, 1), ScreenColumns);
 }
-// Scrolling pays only when it brings this many changed rows into place.
-constexpr int FewestRowsScrolled = 3;
+int sameCellsIn(const Screen& a, int rowA, const Screen& b, int rowB) {
+    int same = 0;
+    for (int c = 1; c <= ScreenColumns; ++c) same += a.at(rowA, c) == b.at(rowB, c) ? 1 : 0;
+    return same;
+}
+// A scroll is tried only where it brings at least this many cells into place, and where at
+// least this many rows changed; the few most promising are encoded to see which is shortest.
+constexpr int FewestCellsScrolled = 2 * ScreenColumns;
+constexpr int FewestRowsChanged = 3;
+constexpr std::size_t ScrollsTried = 3;
 }  // namespace
 
-std::optional<FrameEncoder::Scroll> FrameEncoder::findScroll(const Screen& wanted) const {
-    std::optional<Scroll> best;
-    int bestGain = FewestRowsScrolled - 1;
-    for (int by = -(ScreenRows - 1); by <= ScreenRows - 1; ++by) {
+std::vector<FrameEncoder::Scroll> FrameEncoder::findScrolls(const Screen& wanted) const {
+    std::array<int, ScreenRows + 1> inPlace{};
+    int changedRows = 0;
+    for (int r = 1; r <= ScreenRows; ++r) {
+        if (sameRow(wanted, r, shown_, r)) {
+            inPlace[static_cast<std::size_t>(r)] = ScreenColumns;
+        } else {
+            inPlace[static_cast<std::size_t>(r)] = sameCellsIn(wanted, r, shown_, r);
+            ++changedRows;
+        }
+    }
+    std::vector<std::pair<int, Scroll>> found;  // cells brought into place, and the scroll
+    if (changedRows < FewestRowsChanged) return {};
+    for (int by = -(ScreenRows - 2); by <= ScreenRows - 2; ++by) {
         if (by == 0) continue;
-        // Runs of rows r whose wanted content stands on row r + by now, counting those that
-        // would otherwise be written again.
+        // Runs of rows r that have more in common with row r + by than with their own.
         int runStart = 0;
         int gain = 0;
         for (int r = 1; r <= ScreenRows + 1; ++r) {
-            const bool inside = r <= ScreenRows && r + by >= 1 && r + by <= ScreenRows;
-            const bool moved = inside && sameRow(wanted, r, shown_, r + by);
-            if (moved) {
+            int rowGain = 0;
+            if (r <= ScreenRows && r + by >= 1 && r + by <= ScreenRows && inPlace[static_cast<std::size_t>(r)] < ScreenColumns)
+                rowGain = sameCellsIn(wanted, r, shown_, r + by) - inPlace[static_cast<std::size_t>(r)];
+            if (rowGain > 0) {
                 if (runStart == 0) runStart = r;
-                if (!sameRow(wanted, r, shown_, r)) ++gain;
+                gain += rowGain;
                 continue;
             }
-            if (runStart != 0 && gain > bestGain) {
-                bestGain = gain;
-                best = by > 0 ? Scroll{runStart, r - 1 + by, by} : Scroll{runStart + by, r - 1, by};
-            }
+            if (runStart != 0 && gain >= FewestCellsScrolled)
+                found.emplace_back(gain, by > 0 ? Scroll{runStart, r - 1 + by, by} : Scroll{runStart + by, r - 1, by});
             runStart = 0;
             gain = 0;
         }
     }
-    return best;
+    std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::vector<Scroll> scrolls;
+    for (std::size_t i = 0; i < found.size() && i < ScrollsTried; ++i) scrolls.push_back(found[i].second);
+    return scrolls;
 }
 
 void FrameEncoder::encode(const Screen& console, int cursorRow, int cursorColumn, bool cursorVisible,
@@ -560,19 +580,19 @@ void FrameEncoder::encode(const Screen& console, int cursorRow, int cursorColumn
                 }
             }
         }
-        // Or move a block of rows that only changed place, as a scroll region does.
+        // Or move a block of rows to where the next frame has them, as a scroll region does.
         if (scrollsRows_) {
-            if (const std::optional<Scroll> scroll = findScroll(screen)) {
+            for (const Scroll& scroll : findScrolls(screen)) {
                 Screen moved = shown_;
                 // The rows scrolled in hold blanks in colours that no cell has: all are written.
                 const Cell unknown{0, 0xff, 0xff, false};
-                for (int r = scroll->top; r <= scroll->bottom; ++r) {
-                    const int from = r + scroll->by;
+                for (int r = scroll.top; r <= scroll.bottom; ++r) {
+                    const int from = r + scroll.by;
                     for (int c = 1; c <= ScreenColumns; ++c)
-                        moved.at(r, c) = from >= scroll->top && from <= scroll->bottom ? shown_.at(from, c) : unknown;
+                        moved.at(r, c) = from >= scroll.top && from <= scroll.bottom ? shown_.at(from, c) : unknown;
                 }
-                std::string scrolled = "\x1b[" + std::to_string(scroll->top) + ';' + std::to_string(scroll->bottom) + 'r';
-                scrolled += csi(scroll->by > 0 ? scroll->by : -scroll->by, scroll->by > 0 ? 'S' : 'T');
+                std::string scrolled = "\x1b[" + std::to_string(scroll.top) + ';' + std::to_string(scroll.bottom) + 'r';
+                scrolled += csi(scroll.by > 0 ? scroll.by : -scroll.by, scroll.by > 0 ? 'S' : 'T');
                 scrolled += "\x1b[r";  // the whole screen again; the cursor goes home
                 Pen scrollPen = pen_;
                 scrollPen.row = 1;

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "screenkit/console/console.h"
 #include "screenkit/terminal/terminal_capabilities.h"
@@ -68,12 +69,12 @@ private:
     };
 
     void paintEverything(const Screen& screen, std::string& out);
-    // Rows top..bottom moved `by` rows up (down when negative) in a scroll region, where that
-    // brings rows of the wanted screen into place; none when no block of rows moved.
+    // Rows top..bottom moved `by` rows up (down when negative) in a scroll region: the few
+    // that bring the most cells of the wanted screen into place, none when no block moved.
     struct Scroll {
         int top, bottom, by;
     };
-    std::optional<Scroll> findScroll(const Screen& wanted) const;
+    std::vector<Scroll> findScrolls(const Screen& wanted) const;
     // Brings the terminal's rows from `fromRow` on from `shown` to `wanted`, erasing the
     // rest of the screen first when that is shorter.
     void encodeRows(const Screen& wanted, Screen& shown, int fromRow, Pen& pen, std::string& out) const;
