@@ -480,7 +480,7 @@ int sameCellsIn(const Screen& a, int rowA, const Screen& b, int rowB) {
 }
 // A scroll is tried only where it brings at least this many cells into place, and where at
 // least this many rows changed; the few most promising are encoded to see which is shortest.
-constexpr int FewestCellsScrolled = 2 * ScreenColumns;
+constexpr int FewestCellsScrolled = ScreenColumns;
 constexpr int FewestRowsChanged = 3;
 constexpr std::size_t ScrollsTried = 3;
 }  // namespace
@@ -500,14 +500,15 @@ std::vector<FrameEncoder::Scroll> FrameEncoder::findScrolls(const Screen& wanted
     if (changedRows < FewestRowsChanged) return {};
     for (int by = -(ScreenRows - 2); by <= ScreenRows - 2; ++by) {
         if (by == 0) continue;
-        // Runs of rows r that have more in common with row r + by than with their own.
+        // Runs of rows r that have no less in common with row r + by than with their own,
+        // and more in some.
         int runStart = 0;
         int gain = 0;
         for (int r = 1; r <= ScreenRows + 1; ++r) {
-            int rowGain = 0;
+            int rowGain = -1;
             if (r <= ScreenRows && r + by >= 1 && r + by <= ScreenRows && inPlace[static_cast<std::size_t>(r)] < ScreenColumns)
                 rowGain = sameCellsIn(wanted, r, shown_, r + by) - inPlace[static_cast<std::size_t>(r)];
-            if (rowGain > 0) {
+            if (rowGain >= 0) {
                 if (runStart == 0) runStart = r;
                 gain += rowGain;
                 continue;
