@@ -151,6 +151,8 @@ TerminalLookUp lookUpTerminal(const char* term) {
     int error = 0;
     const std::string cannotPlace = std::string("the terminal type \"") + term + "\" cannot place the cursor";
     if (::setupterm(term, -1, &error) != OK) {
+        // The entry of a hard-copy terminal is read and kept, though refused.
+        if (TERMINAL* read = ::set_curterm(nullptr)) ::del_curterm(read);
         // A hard-copy terminal (1) is refused; not found (0) or no database (-1): the entry
         // is unknown, not refused.
         if (error == 1) return {std::nullopt, cannotPlace};
