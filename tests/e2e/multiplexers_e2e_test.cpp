@@ -296,10 +296,12 @@ void showsTheScreensOfTheXterm(const ProgramSteps& program) {
 }
 
 TEST(EndToEndMultiplexers, InsideTmuxEveryScreenIsTheXtermsScreen) {
+    ASSERT_NE(run({"tmux", "-V"}), "") << "tmux is not installed (scripts/install-deps.sh installs it)";
     for (const ProgramSteps& program : Programs) showsTheScreensOfTheXterm<InTmux>(program);
 }
 
 TEST(EndToEndMultiplexers, InsideGnuScreenEveryScreenIsTheXtermsScreen) {
+    ASSERT_NE(run({"screen", "-v"}), "") << "GNU screen is not installed (scripts/install-deps.sh installs it)";
     for (const ProgramSteps& program : Programs) showsTheScreensOfTheXterm<InScreen>(program);
 }
 
