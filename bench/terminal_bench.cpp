@@ -364,7 +364,10 @@ std::optional<std::vector<std::size_t>> ncursesSteps(const std::string& peer, co
     return steps;
 }
 
-void measureAgainstNcurses(const char* term) {
+// Ours as the programs set themselves up where `environment` says they run (inside tmux or
+// GNU screen, only what the multiplexer's own entry has), ncurses with TERM as it is there.
+void measureAgainstNcurses(const char* where, const screenkit::TerminalEnvironment& environment) {
+    const char* term = environment.term;
     const std::filesystem::path folder =
         std::filesystem::temp_directory_path() / ("nestegg-bench-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
@@ -387,7 +390,10 @@ void measureAgainstNcurses(const char* term) {
         sequence.push_back(&t.to);
     }
     std::vector<std::size_t> ours;
-    screenkit::FrameEncoder encoder(screenkit::FrameEncoder::Characters::Utf8, capabilitiesOf(term));
+    const screenkit::TerminalLookUp found = screenkit::lookUpTerminal(environment);
+    screenkit::FrameEncoder encoder(screenkit::FrameEncoder::Characters::Utf8,
+                                    found.capabilities ? *found.capabilities
+                                                       : screenkit::TerminalCapabilities::unknownTerminal());
     encoder.setTerminalSize(80, 25);
     for (const Shown* shown : sequence) {
         std::string bytes;
@@ -407,7 +413,7 @@ void measureAgainstNcurses(const char* term) {
     }
 #endif
     const bool peer = theirs.size() == sequence.size();
-    std::printf("\nScreen to screen, bytes: ours (program's own frames) against ncurses, TERM=%s\n", term);
+    std::printf("\nScreen to screen, bytes: ours (program's own frames) against ncurses, %s, TERM=%s\n", where, term);
     double worstMenuRatio = 0;
     std::string worstMenu;
     for (std::size_t i = 0; i < transitions.size(); ++i) {
@@ -921,8 +927,11 @@ int main(int argc, char** argv) {
     const int seconds = positional.size() > 1 ? std::max(1, std::atoi(positional[1].c_str())) : 10;
     if (!editorOnly) {
         measureFrames();
-        measureAgainstNcurses("xterm-256color");
-        measureAgainstNcurses("screen");
+        measureAgainstNcurses("xterm", {"xterm-256color", false, false, false});
+        measureAgainstNcurses("tmux", {"xterm-256color", true, false, false});
+        measureAgainstNcurses("tmux", {"tmux-256color", true, false, false});
+        measureAgainstNcurses("GNU screen", {"xterm-256color", false, true, false});
+        measureAgainstNcurses("GNU screen", {"screen", false, true, false});
         measureIdleCpu(binary, seconds);
     }
     measureEditorKeys(binary, older, keys, changes);

@@ -2,7 +2,7 @@
 // single-byte character set. Every key it gives is in the console's key form, an
 // unfinished sequence is always decided once enough time passes, no input makes it hold
 // keys it never hands out, and whatever came before, a line end after a pause leaves it
-// typing plain text again.
+// typing plain text again. Inside a paste, enough time is the paste's second of silence.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -25,7 +25,7 @@ void drain(screenkit::KeyDecoder& decoder) {
 
 void checkWaiting(const screenkit::KeyDecoder& decoder) {
     const int wait = decoder.msUntilDecided();
-    FUZZ_CHECK(wait >= -1 && wait <= screenkit::KeyDecoder::EscapeTimeoutMs);
+    FUZZ_CHECK(wait >= -1 && wait <= screenkit::KeyDecoder::PasteSilenceMs);
 }
 
 // Latin-1: bytes 0xA0-0xFF are characters, 0x80-0x9F C1 controls.
@@ -56,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         checkWaiting(decoder);
     }
     drain(decoder);
-    decoder.elapse(screenkit::KeyDecoder::EscapeTimeoutMs);
+    decoder.elapse(screenkit::KeyDecoder::PasteSilenceMs);
     FUZZ_CHECK(decoder.msUntilDecided() == -1);
     drain(decoder);
     // Whatever was left of a sequence, a line end closes it and the next digit is typed.

@@ -7,7 +7,7 @@ set -e
 # Building the programs and packaging them.
 build_packages="cmake g++ make pkg-config libncurses-dev dpkg-dev"
 # The tests, the fuzz targets and the benchmarks, on top of the build's.
-test_packages="libgtest-dev libgmock-dev libbenchmark-dev libvterm-dev ncurses-term man-db groff-base clang libclang-rt-14-dev strace lintian git python3-html5lib chromium"
+test_packages="libgtest-dev libgmock-dev libbenchmark-dev libvterm-dev ncurses-term man-db groff-base clang libclang-rt-14-dev strace lintian git python3-html5lib chromium tmux screen"
 
 usage="usage: scripts/install-deps.sh [build] | --list build|test"
 case "$1" in

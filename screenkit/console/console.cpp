@@ -170,9 +170,14 @@ std::string Console::nextKey(int timeoutMs) {
         std::string key = backend_.readKey(timeoutMs);
         if (key == keys::PasteStart || key == keys::PasteEnd) {
             pasting_ = key == keys::PasteStart;
+            pasteCut_ = false;
             continue;
         }
-        if (pasting_ && typing_ == 0) continue;
+        if (pasting_ && (typing_ == 0 || pasteCut_)) continue;
+        if (pasting_ && key == keys::Enter) {
+            pasteCut_ = true;
+            continue;
+        }
         if (key == keys::WheelDown || key == keys::WheelUp || keys::isClick(key)) {
             if (mouse_ == nullptr) continue;
             if (key == keys::WheelDown && !mouse_->wheelDown_.empty()) return mouse_->wheelDown_;
@@ -194,6 +199,8 @@ std::string Console::inkey() {
     emptyInkeys_ = key.empty() ? emptyInkeys_ + 1 : 0;
     return key;
 }
+
+std::string Console::typedAhead() { return nextKey(0); }
 
 std::string Console::waitKey() {
     for (;;) {

@@ -144,8 +144,9 @@ public:
         bool clicksAsKeys_ = false;
         friend class Console;
     };
-    // While one lives, keys are typed into a field: a paste is typed as its keys. Elsewhere
-    // a paste is data, and picks nothing and answers nothing.
+    // While one lives, keys are typed into a field: a paste is typed as its keys up to its
+    // first line end, and the rest of it is dropped, so that the field still waits for the
+    // user's own Enter. Elsewhere a paste is data, and picks nothing and answers nothing.
     class Typing {
     public:
         explicit Typing(Console& console) : console_(console) { ++console_.typing_; }
@@ -182,6 +183,9 @@ public:
 
     // Keyboard
     std::string inkey();
+    // The next key if one is typed already, without showing the frame or waiting; "" when
+    // none is. A field takes a paste this way, and shows the outcome once.
+    std::string typedAhead();
     std::string waitKey();  // one character; an extended key gives character 0
     std::string inputLine(std::string_view prompt);
     // As inputLine, but the characters in `refused` beep and are not taken (a double
@@ -256,6 +260,7 @@ private:
     MouseUse* mouse_ = nullptr;
     int typing_ = 0;
     bool pasting_ = false;
+    bool pasteCut_ = false;  // the paste being typed into a field has reached its line end
 };
 
 }  // namespace screenkit

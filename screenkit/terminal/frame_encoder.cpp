@@ -4,6 +4,7 @@
 #include <cstring>
 #include <optional>
 #include <type_traits>
+#include <vector>
 
 #include "screenkit/text/cp437.h"
 
@@ -38,6 +39,60 @@ bool sameCells(const Cell* a, const Cell* b, std::size_t count) { return std::me
 constexpr int FewestBlanksErased = 2;
 }  // namespace
 
+FrameEncoder::FrameEncoder(Characters characters, TerminalCapabilities capabilities)
+    : characters_(characters),
+      capabilities_(std::move(capabilities)),
+      repeats_(capabilities_.repeat && characters_ == Characters::SevenBit),
+      monochrome_(!capabilities_.colours) {}
+
+namespace {
+constexpr std::string_view HideCursor = "\x1b[?25l";
+constexpr std::string_view ShowCursor = "\x1b[?25h";
+constexpr std::string_view ResetAttributes = "\x1b[0m";
+
+// The attributes a cell gets on a terminal without colours, in its fg.
+constexpr std::uint8_t Bold = 1;
+constexpr std::uint8_t Reverse = 2;
+}  // namespace
+
+std::string FrameEncoder::enterSequence() const {
+    std::string sequence = capabilities_.alternateScreenOn;
+    if (capabilities_.hidesCursor) sequence += HideCursor;
+    return sequence;
+}
+
+std::string FrameEncoder::leaveSequence() const {
+    std::string sequence(ResetAttributes);
+    if (capabilities_.hidesCursor) sequence += ShowCursor;
+    sequence += capabilities_.alternateScreenOff;
+    return sequence;
+}
+
+// The programs mark with colours the menu pointer, the entry field's mark and the record
+// editor's current field (bright white blinking), and prompts and headings (on red). On a
+// terminal without colours the marks are in reverse video (still blinking where it can),
+// and what stands on red or in a bright colour is bold; the rest is plain.
+const Screen& FrameEncoder::shownAs(const Screen& screen) {
+    if (!monochrome_ && capabilities_.blink) return screen;
+    const std::uint8_t mark = capabilities_.reverse ? Reverse : (capabilities_.bold ? Bold : 0);
+    const std::uint8_t highlight = capabilities_.bold ? Bold : 0;
+    for (int r = 1; r <= ScreenRows; ++r) {
+        for (int c = 1; c <= ScreenColumns; ++c) {
+            Cell cell = screen.at(r, c);
+            if (monochrome_) {
+                std::uint8_t style = 0;
+                if (cell.blink) style = mark;
+                else if (cell.bg == 4 || cell.fg >= 8) style = highlight;
+                cell.fg = style;
+                cell.bg = 0;
+            }
+            cell.blink = cell.blink && capabilities_.blink;
+            styled_.at(r, c) = cell;
+        }
+    }
+    return styled_;
+}
+
 int ansiForeground(int paletteColor) {
     const int c = paletteColor & 15;
     return (c < 8 ? 30 : 90) + AnsiOrder[static_cast<std::size_t>(c & 7)];
@@ -46,8 +101,12 @@ int ansiForeground(int paletteColor) {
 int ansiBackground(int paletteColor) { return 40 + AnsiOrder[static_cast<std::size_t>(paletteColor & 7)]; }
 
 void FrameEncoder::setTerminalSize(int columns, int rows) {
-    eraseToRowEnd_ = capabilities_.backgroundColourErase && columns == ScreenColumns;
-    eraseToScreenEnd_ = eraseToRowEnd_ && rows == ScreenRows;
+    const bool erases = capabilities_.backgroundColourErase && columns == ScreenColumns;
+    eraseToRowEnd_ = erases && capabilities_.eraseToRowEnd;
+    eraseToScreenEnd_ = erases && capabilities_.eraseToScreenEnd && rows == ScreenRows;
+    wrapsAtRowEnd_ = capabilities_.autoWrap && columns == ScreenColumns;
+    // Rows scrolled in take the current background where erases do: beyond the frame too.
+    scrollsRows_ = capabilities_.scrollsRegion && columns == ScreenColumns;
 }
 
 void FrameEncoder::forgetTerminalState() { pen_ = Pen{}; }
@@ -113,11 +172,41 @@ void FrameEncoder::moveTo(int row, int column, Pen& pen, std::string& out) {
     }
     pen.row = row;
     pen.column = column;
+    pen.wrapsTo = 0;
 }
 
-void FrameEncoder::setAttributes(const Cell& cell, Pen& pen, std::string& out) {
+void FrameEncoder::moveToWrite(int row, int column, Pen& pen, std::string& out) {
+    if (pen.row == 0 && pen.wrapsTo == row && column == 1) {
+        pen.row = row;
+        pen.column = 1;
+        pen.wrapsTo = 0;
+        return;
+    }
+    moveTo(row, column, pen, out);
+}
+
+void FrameEncoder::setAttributes(const Cell& cell, Pen& pen, std::string& out) const {
     const Cell& now = pen.attributes;
     if (pen.attributesKnown && sameColours(cell, now)) return;
+    if (monochrome_) {
+        // Attributes are only ever added: one to take away resets them all (SGR 22 and 27
+        // are unknown to the older terminals this is for).
+        const bool adding = pen.attributesKnown && (now.fg & ~cell.fg) == 0 && (now.blink <= cell.blink);
+        out += adding ? "\x1b[" : "\x1b[0";
+        bool first = adding;
+        auto part = [&](char n) {
+            if (!first) out += ';';
+            out += n;
+            first = false;
+        };
+        if ((cell.fg & Bold) != 0 && !(adding && (now.fg & Bold) != 0)) part('1');
+        if ((cell.fg & Reverse) != 0 && !(adding && (now.fg & Reverse) != 0)) part('7');
+        if (cell.blink && !(adding && now.blink)) part('5');
+        out += 'm';
+        pen.attributes = cell;
+        pen.attributesKnown = true;
+        return;
+    }
     out += "\x1b[";
     if (!pen.attributesKnown) {
         out += "0;";
@@ -152,7 +241,7 @@ FrameEncoder::SevenBitByte FrameEncoder::sevenBit(unsigned char code) const {
 // An erased cell is a blank in the current colours without blinking (xterm, the Linux
 // console, tmux and libvterm alike), so only a blank that does not blink is erased.
 bool FrameEncoder::erasable(const Cell& cell) const {
-    if (cell.blink) return false;
+    if (cell.blink || (monochrome_ && (cell.fg & Reverse) != 0)) return false;
     if (characters_ == Characters::Utf8) return cell.ch == ' ' || cell.ch == 0;
     const SevenBitByte glyph = sevenBit(cell.ch);
     return glyph.byte == ' ' && !glyph.inSet;
@@ -181,8 +270,10 @@ void FrameEncoder::writeGlyph(unsigned char code, Pen& pen, std::string& out) co
         }
         out += glyph.byte;
     }
-    // After the last column the terminal waits to wrap; where it stands is unsure.
+    // After the last column the terminal waits to wrap; where it stands is unsure, but the
+    // next character goes to the start of the next row (never past the last row: it would scroll).
     if (pen.column == ScreenColumns) {
+        pen.wrapsTo = wrapsAtRowEnd_ && pen.row != 0 && pen.row < ScreenRows ? pen.row + 1 : 0;
         pen.row = 0;
         pen.column = 0;
     } else if (pen.column != 0) {
@@ -202,7 +293,7 @@ int FrameEncoder::sameRun(const Cell* row, int column, int last) {
 void FrameEncoder::writeRepeated(const Cell& cell, int count, Pen& pen, std::string& out) const {
     writeGlyph(cell.ch, pen, out);
     int left = count - 1;
-    if (capabilities_.repeat && pen.column != 0) {
+    if (repeats_ && pen.column != 0) {
         const int repeatable = std::min(left, ScreenColumns - 1 - pen.column);
         const std::string repeat = csi(repeatable, 'b');
         if (repeatable > 0 && repeat.size() < static_cast<std::size_t>(repeatable) * glyphLength(cell, pen)) {
@@ -264,9 +355,9 @@ void FrameEncoder::encodeChanges(const Row& wanted, Row& shown, int row, Pen& pe
             for (int k = pen.column; fill && k < c; ++k) writeGlyph(wanted[at(k)].ch, pen, out);
         }
         if (!erasable(cell)) {
-            moveTo(row, c, pen, out);
+            moveToWrite(row, c, pen, out);
             setAttributes(cell, pen, out);
-            const int count = capabilities_.repeat ? sameRun(wanted.data(), c, ScreenColumns) : 1;
+            const int count = repeats_ ? sameRun(wanted.data(), c, ScreenColumns) : 1;
             writeRepeated(cell, count, pen, out);
             for (int k = c; k < c + count; ++k) shown[at(k)] = cell;
             continue;
@@ -279,7 +370,11 @@ void FrameEncoder::encodeChanges(const Row& wanted, Row& shown, int row, Pen& pe
             ++end;
             if (!(wanted[at(end)] == shown[at(end)])) last = end;
         }
-        moveTo(row, c, pen, out);
+        // Without erase commands the blanks are written.
+        if (eraseToRowEnd_ || (capabilities_.backgroundColourErase && capabilities_.eraseCharacters))
+            moveTo(row, c, pen, out);
+        else
+            moveToWrite(row, c, pen, out);
         setAttributes(cell, pen, out);
         if (end == ScreenColumns && eraseToRowEnd_) {
             out += EraseToRowEnd;
@@ -299,11 +394,11 @@ void FrameEncoder::encodeChanges(const Row& wanted, Row& shown, int row, Pen& pe
             if (written.column == 0) written.row = 0;
             writeCost += moveLength(written, row, after);
         }
-        if (capabilities_.backgroundColourErase && eraseCost < writeCost) {
+        if (capabilities_.backgroundColourErase && capabilities_.eraseCharacters && eraseCost < writeCost) {
             out += erase;
         } else {
             for (int k = c; k <= last;) {
-                const int run = capabilities_.repeat ? sameRun(wanted.data(), k, last) : 1;
+                const int run = repeats_ ? sameRun(wanted.data(), k, last) : 1;
                 writeRepeated(wanted[at(k)], run, pen, out);
                 k += run;
             }
@@ -353,15 +448,18 @@ void FrameEncoder::encodeRows(const Screen& wanted, Screen& shown, int fromRow, 
 
 void FrameEncoder::paintEverything(const Screen& screen, std::string& out) {
     // Clear in the terminal's own colours: what lies beyond 80 x 25 stays plain. Then every
-    // cell is written, erase commands left out: this is the way back from whatever the
-    // terminal went through, and it needs nothing of the terminal but characters.
-    out += "\x1b[0m\x1b[2J\x1b[?25l";
+    // cell is written, erase commands left out, each row from a move to its start: this is
+    // the way back from whatever the terminal went through, and it needs nothing of the
+    // terminal but characters.
+    out += ResetAttributes;
+    out += "\x1b[2J";
+    if (capabilities_.hidesCursor) out += HideCursor;
     forgetTerminalState();
     cursorShown_ = false;
     for (int r = 1; r <= ScreenRows; ++r) {
         for (int c = 1; c <= ScreenColumns;) {
             const Cell& cell = screen.at(r, c);
-            const int count = capabilities_.repeat ? sameRun(&screen.at(r, 1), c, ScreenColumns) : 1;
+            const int count = repeats_ ? sameRun(&screen.at(r, 1), c, ScreenColumns) : 1;
             moveTo(r, c, pen_, out);
             setAttributes(cell, pen_, out);
             writeRepeated(cell, count, pen_, out);
@@ -371,8 +469,65 @@ void FrameEncoder::paintEverything(const Screen& screen, std::string& out) {
     shown_ = screen;
 }
 
-void FrameEncoder::encode(const Screen& screen, int cursorRow, int cursorColumn, bool cursorVisible,
+namespace {
+bool sameRow(const Screen& a, int rowA, const Screen& b, int rowB) {
+    return sameCells(&a.at(rowA, 1), &b.at(rowB, 1), ScreenColumns);
+}
+int sameCellsIn(const Screen& a, int rowA, const Screen& b, int rowB) {
+    int same = 0;
+    for (int c = 1; c <= ScreenColumns; ++c) same += a.at(rowA, c) == b.at(rowB, c) ? 1 : 0;
+    return same;
+}
+// A scroll is tried only where it brings at least this many cells into place, and where at
+// least this many rows changed; the few most promising are encoded to see which is shortest.
+constexpr int FewestCellsScrolled = ScreenColumns;
+constexpr int FewestRowsChanged = 3;
+constexpr std::size_t ScrollsTried = 3;
+}  // namespace
+
+std::vector<FrameEncoder::Scroll> FrameEncoder::findScrolls(const Screen& wanted) const {
+    std::array<int, ScreenRows + 1> inPlace{};
+    int changedRows = 0;
+    for (int r = 1; r <= ScreenRows; ++r) {
+        if (sameRow(wanted, r, shown_, r)) {
+            inPlace[static_cast<std::size_t>(r)] = ScreenColumns;
+        } else {
+            inPlace[static_cast<std::size_t>(r)] = sameCellsIn(wanted, r, shown_, r);
+            ++changedRows;
+        }
+    }
+    std::vector<std::pair<int, Scroll>> found;  // cells brought into place, and the scroll
+    if (changedRows < FewestRowsChanged) return {};
+    for (int by = -(ScreenRows - 2); by <= ScreenRows - 2; ++by) {
+        if (by == 0) continue;
+        // Runs of rows r that have no less in common with row r + by than with their own,
+        // and more in some.
+        int runStart = 0;
+        int gain = 0;
+        for (int r = 1; r <= ScreenRows + 1; ++r) {
+            int rowGain = -1;
+            if (r <= ScreenRows && r + by >= 1 && r + by <= ScreenRows && inPlace[static_cast<std::size_t>(r)] < ScreenColumns)
+                rowGain = sameCellsIn(wanted, r, shown_, r + by) - inPlace[static_cast<std::size_t>(r)];
+            if (rowGain >= 0) {
+                if (runStart == 0) runStart = r;
+                gain += rowGain;
+                continue;
+            }
+            if (runStart != 0 && gain >= FewestCellsScrolled)
+                found.emplace_back(gain, by > 0 ? Scroll{runStart, r - 1 + by, by} : Scroll{runStart + by, r - 1, by});
+            runStart = 0;
+            gain = 0;
+        }
+    }
+    std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::vector<Scroll> scrolls;
+    for (std::size_t i = 0; i < found.size() && i < ScrollsTried; ++i) scrolls.push_back(found[i].second);
+    return scrolls;
+}
+
+void FrameEncoder::encode(const Screen& console, int cursorRow, int cursorColumn, bool cursorVisible,
                           std::string& out) {
+    const Screen& screen = shownAs(console);
     const bool full = !valid_;
     if (full) {
         paintEverything(screen, out);
@@ -426,6 +581,31 @@ void FrameEncoder::encode(const Screen& screen, int cursorRow, int cursorColumn,
                 }
             }
         }
+        // Or move a block of rows to where the next frame has them, as a scroll region does.
+        if (scrollsRows_) {
+            for (const Scroll& scroll : findScrolls(screen)) {
+                Screen moved = shown_;
+                // The rows scrolled in hold blanks in colours that no cell has: all are written.
+                const Cell unknown{0, 0xff, 0xff, false};
+                for (int r = scroll.top; r <= scroll.bottom; ++r) {
+                    const int from = r + scroll.by;
+                    for (int c = 1; c <= ScreenColumns; ++c)
+                        moved.at(r, c) = from >= scroll.top && from <= scroll.bottom ? shown_.at(from, c) : unknown;
+                }
+                std::string scrolled = "\x1b[" + std::to_string(scroll.top) + ';' + std::to_string(scroll.bottom) + 'r';
+                scrolled += csi(scroll.by > 0 ? scroll.by : -scroll.by, scroll.by > 0 ? 'S' : 'T');
+                scrolled += "\x1b[r";  // the whole screen again; the cursor goes home
+                Pen scrollPen = pen_;
+                scrollPen.row = 1;
+                scrollPen.column = 1;
+                scrollPen.wrapsTo = 0;
+                encodeRows(screen, moved, 1, scrollPen, scrolled);
+                if (scrolled.size() < best.size()) {
+                    best = std::move(scrolled);
+                    bestPen = scrollPen;
+                }
+            }
+        }
         out += best;
         pen_ = bestPen;
         shown_ = screen;
@@ -436,10 +616,10 @@ void FrameEncoder::encode(const Screen& screen, int cursorRow, int cursorColumn,
     }
     if (cursorVisible) {
         moveTo(cursorRow, cursorColumn, pen_, out);
-        if (!cursorShown_) out += "\x1b[?25h";
+        if (!cursorShown_ && capabilities_.hidesCursor) out += ShowCursor;
         cursorShown_ = true;
     } else if (cursorShown_) {
-        out += "\x1b[?25l";
+        if (capabilities_.hidesCursor) out += HideCursor;
         cursorShown_ = false;
     }
 }

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "screenkit/console/console.h"
 #include "screenkit/terminal/terminal_capabilities.h"
@@ -27,8 +28,12 @@ public:
     // DEC line-drawing set (a terminal whose character set is not UTF-8).
     enum class Characters { Utf8, SevenBit };
 
-    explicit FrameEncoder(Characters characters = Characters::Utf8, TerminalCapabilities capabilities = {})
-        : characters_(characters), capabilities_(std::move(capabilities)) {}
+    explicit FrameEncoder(Characters characters = Characters::Utf8, TerminalCapabilities capabilities = {});
+
+    // What this terminal gets of the two above: the alternate screen and the cursor's
+    // hiding only where its entry has them.
+    std::string enterSequence() const;
+    std::string leaveSequence() const;
 
     // The terminal's size, 0 when unknown. Only a terminal of exactly 80 x 25 lets the
     // erase commands run to the end of a row or of the screen: on a larger one they would
@@ -52,6 +57,9 @@ private:
         bool attributesKnown = false;
         Cell attributes;  // ch unused
         bool lineDrawing = false;
+        // Where the next character written goes while the place is unknown after the last
+        // column: the start of this row (0: not known either).
+        int wrapsTo = 0;
     };
     using Row = std::array<Cell, ScreenColumns>;
     // The shortest way there: absolute, along the row, or after a carriage return or line feed.
@@ -61,6 +69,12 @@ private:
     };
 
     void paintEverything(const Screen& screen, std::string& out);
+    // Rows top..bottom moved `by` rows up (down when negative) in a scroll region: the few
+    // that bring the most cells of the wanted screen into place, none when no block moved.
+    struct Scroll {
+        int top, bottom, by;
+    };
+    std::vector<Scroll> findScrolls(const Screen& wanted) const;
     // Brings the terminal's rows from `fromRow` on from `shown` to `wanted`, erasing the
     // rest of the screen first when that is shorter.
     void encodeRows(const Screen& wanted, Screen& shown, int fromRow, Pen& pen, std::string& out) const;
@@ -81,15 +95,30 @@ private:
     static int sameRun(const Cell* row, int column, int last);
     static Move bestMove(const Pen& pen, int row, int column);
     static void moveTo(int row, int column, Pen& pen, std::string& out);
-    static void setAttributes(const Cell& cell, Pen& pen, std::string& out);
+    // As moveTo, for a character to be written there next: the wrap after the last column
+    // of the row above takes it there for nothing.
+    static void moveToWrite(int row, int column, Pen& pen, std::string& out);
+    void setAttributes(const Cell& cell, Pen& pen, std::string& out) const;
+    // The screen as this terminal shows it: where it lacks colours (or blinking), each cell
+    // with the attributes that mark what its colours did, in place of the colours.
+    const Screen& shownAs(const Screen& screen);
     std::optional<Cell> commonBlankColours(const Cell* wanted, const Cell* shown, std::size_t count) const;
     void erase(int row, int column, std::string_view command, const Cell& colours, const Cell* wanted, Cell* shown,
                std::size_t count, Pen& pen, std::string& out) const;
 
     Characters characters_;
     TerminalCapabilities capabilities_;
+    // Repeats only of a character of one byte, as terminfo's rep (its %c) means them: never
+    // in UTF-8, where terminals and multiplexers disagree on what a repeat of a longer
+    // character does.
+    bool repeats_ = false;
+    // Without colours a cell's fg holds its attributes (Bold, Reverse) and its bg is 0.
+    bool monochrome_ = false;
+    Screen styled_;
     bool eraseToRowEnd_ = false;
     bool eraseToScreenEnd_ = false;
+    bool wrapsAtRowEnd_ = false;  // the terminal is 80 columns wide and wraps (am)
+    bool scrollsRows_ = false;    // the terminal is 80 columns wide and has scroll regions
     Screen shown_;
     bool valid_ = false;
     Pen pen_;

@@ -70,19 +70,39 @@ void KeyDecoder::feed(std::string_view bytes) {
     for (char ch : bytes) decodeByte(static_cast<unsigned char>(ch));
 }
 
+namespace {
+constexpr std::string_view PasteEndMarker = "\x1b[201~";
+}  // namespace
+
+bool KeyDecoder::holdsPasteEnd() const {
+    return pasting_ && !alt_ && (mode_ == Mode::Escape || mode_ == Mode::Csi) &&
+           PasteEndMarker.substr(0, pending_.size()) == pending_;
+}
+
 void KeyDecoder::elapse(int milliseconds) {
     idleMs_ += std::max(milliseconds, 0);
-    if (idleMs_ < EscapeTimeoutMs) return;
+    if (pasting_ && idleMs_ >= PasteSilenceMs) {
+        // The end marker was lost, or never sent: what is held of it goes with the paste.
+        if (holdsPasteEnd()) {
+            pending_.clear();
+            mode_ = Mode::Ground;
+        }
+        pasting_ = false;
+        emit(keys::PasteEnd);
+    }
+    if (idleMs_ < EscapeTimeoutMs || holdsPasteEnd()) return;
     // A line feed this late is a key of its own, not the second half of CR LF.
     afterCarriageReturn_ = false;
     decideSequence();
 }
 
 int KeyDecoder::msUntilDecided() const {
-    if (mode_ == Mode::Ground || mode_ == Mode::DiscardRest || mode_ == Mode::DiscardUtf8 ||
-        mode_ == Mode::DiscardMouse)
-        return -1;
-    return std::max(EscapeTimeoutMs - idleMs_, 0);
+    const bool undecided = !(mode_ == Mode::Ground || mode_ == Mode::DiscardRest || mode_ == Mode::DiscardUtf8 ||
+                             mode_ == Mode::DiscardMouse || holdsPasteEnd());
+    const int sequence = undecided ? std::max(EscapeTimeoutMs - idleMs_, 0) : -1;
+    if (!pasting_) return sequence;
+    const int paste = std::max(PasteSilenceMs - idleMs_, 0);
+    return sequence < 0 ? paste : std::min(sequence, paste);
 }
 
 std::string KeyDecoder::takeKey() {
@@ -306,22 +326,17 @@ void KeyDecoder::decodeByte(unsigned char byte) {
             if (byte < 0x80 || byte > 0xbf) decodeByte(byte);
             return;
 
-        // Three bytes of button and position, each 32 or more; a terminal in UTF-8 mouse mode
-        // sends a large position as a two-byte character.
+        // Three bytes of button and position, each 32 or more, whatever the column: the
+        // UTF-8 form of mouse reports is switched off on taking the terminal, so a byte
+        // from 0xC2 on is a position past column 161, never the start of a character.
         case Mode::MouseX10:
         case Mode::DiscardMouse:
             if (byte < 0x20) {
                 if (mode_ == Mode::MouseX10) emitUnknown();
                 mode_ = Mode::Ground;
-                midCharacter_ = false;
                 decodeByte(byte);
                 return;
             }
-            if (!midCharacter_ && !singleByte_ && byte >= 0xc2 && byte <= 0xdf) {
-                midCharacter_ = true;
-                return;
-            }
-            midCharacter_ = false;
             if (--needed_ > 0) return;
             // A whole report in a form the programs do not read (a terminal without SGR
             // reports): the mouse did something, and something of the mouse is no key.
@@ -342,7 +357,6 @@ void KeyDecoder::finishCsi() {
     if (final == 'M' && params.empty()) {  // an X10 mouse report: its three bytes follow
         mode_ = Mode::MouseX10;
         needed_ = 3;
-        midCharacter_ = false;
         alt_ = false;
         return;
     }
@@ -365,6 +379,7 @@ void KeyDecoder::finishCsi() {
         }
         if (final == '~' && (number == 200 || number == 201) && !alt_) {
             key = number == 200 ? keys::PasteStart : keys::PasteEnd;  // a paste begins or ends
+            pasting_ = number == 200;
         } else if (final == '~' || final == '$' || final == '^' || final == '@') {
             if (anyDigit) key = tildeKey(number);
         } else if (final == 'R' && params.find(';') != std::string_view::npos && number != 1) {

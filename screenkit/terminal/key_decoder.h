@@ -21,6 +21,8 @@ public:
 
     // How long an Escape may stand alone before it counts as the Escape key itself.
     static constexpr int EscapeTimeoutMs = 40;
+    // A paste that gets no byte for this long has ended, whether or not its end marker came.
+    static constexpr int PasteSilenceMs = 1000;
     // A sequence longer than this is garbage; it is swallowed and decoding starts afresh.
     static constexpr std::size_t MaxSequenceLength = 32;
     // The scan code given to keys the programs do not know (they refuse them with a beep).
@@ -32,6 +34,8 @@ public:
     void elapse(int milliseconds);
     // Milliseconds until an unfinished sequence is decided, or -1 when none is held. The
     // rest of a sequence cut off by the time-out is swallowed when it comes, without a time-out.
+    // Inside a paste, a beginning of its end marker waits for the rest however long it
+    // takes, and the paste itself ends after PasteSilenceMs without a byte.
     int msUntilDecided() const;
     bool hasKey() const { return !keys_.empty(); }
     // The next key in the console's key form, "" when none is ready.
@@ -50,6 +54,8 @@ private:
     void emitSequenceKey(std::string key);
     void finishSgrMouse(std::string_view params, bool pressed);
     void startDiscard(bool afterSs3);
+    // Inside a paste, the bytes held are the start of its end marker.
+    bool holdsPasteEnd() const;
 
     enum class Mode {
         Ground, Escape, Csi, CsiLinuxFunction, Ss3, Utf8, MouseX10,
@@ -61,7 +67,7 @@ private:
     Mode mode_ = Mode::Ground;
     std::string pending_;       // bytes of the unfinished sequence
     std::size_t needed_ = 0;    // continuation bytes (UTF-8) or characters (X10 mouse) still to come
-    bool midCharacter_ = false;  // X10 mouse: inside a coordinate sent as UTF-8
+    bool pasting_ = false;       // between a paste's start marker and its end
     bool discardAfterSs3_ = false;
     bool alt_ = false;  // an Escape came before this sequence's own
 

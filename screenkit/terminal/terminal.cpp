@@ -43,7 +43,7 @@ int runInTerminal(const char* programName, const std::function<int(Console&)>& p
                      programName);
         return 1;
     }
-    const TerminalLookUp terminal = lookUpTerminal(std::getenv("TERM"));
+    const TerminalLookUp terminal = lookUpTerminal(TerminalEnvironment::fromEnvironment());
     if (!terminal.capabilities) {
         std::fprintf(stderr, "%s: %s\n", programName, terminal.refusal.c_str());
         return 1;

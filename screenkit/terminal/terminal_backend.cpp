@@ -35,6 +35,9 @@ struct SignalLink {
     std::atomic<void (*)(void*)> crashWork{nullptr};
     std::atomic<void*> crashContext{nullptr};
     std::atomic<bool> modesOn{false};   // mouse reports or paste marks are switched on
+    // What gives this terminal its screen back (the entry's own), set before any handler runs.
+    std::atomic<const char*> leaveBytes{nullptr};
+    std::atomic<std::size_t> leaveLength{0};
     termios saved{};
 };
 SignalLink signalLink;
@@ -82,7 +85,9 @@ void emergencyRestore() {
             writeQuietly(fd, FrameEncoder::CancelSequence);
         }
         if (signalLink.modesOn.load()) writeQuietly(fd, ModesOffSequence);
-        writeQuietly(fd, FrameEncoder::LeaveSequence);
+        const char* leave = signalLink.leaveBytes.load();
+        writeQuietly(fd, leave != nullptr ? std::string_view(leave, signalLink.leaveLength.load())
+                                          : FrameEncoder::LeaveSequence);
     }
     const int flags = signalLink.sharedFlags.load();
     const int flagsFd = signalLink.sharedFlagsFd.load();
@@ -161,7 +166,8 @@ void TerminalBackend::enter(const TerminalSetUp& setUp) {
     decoder_ = setUp.charset.utf8 ? KeyDecoder() : KeyDecoder(setUp.charset.highBytes);
     encoder_ = FrameEncoder(setUp.charset.utf8 ? FrameEncoder::Characters::Utf8 : FrameEncoder::Characters::SevenBit,
                             setUp.capabilities);
-    enterSequence_ = FrameEncoder::EnterSequence;
+    enterSequence_ = encoder_.enterSequence();
+    leaveSequence_ = encoder_.leaveSequence();
     if (!setUp.charset.utf8) enterSequence_ += setUp.capabilities.prepareLineDrawing;
     if (setUp.mouseReportsOff) enterSequence_ += MouseReportsOffSequence;
     modesOff_.clear();
@@ -269,11 +275,14 @@ void TerminalBackend::enter(const TerminalSetUp& setUp) {
     }
 
     signalLink.modesOn = !modesOff_.empty();
+    signalLink.leaveLength = leaveSequence_.size();
+    signalLink.leaveBytes = leaveSequence_.c_str();
     // Undoable before it is sent: a terminal that takes nothing holds the set-up here, and
     // a stop meanwhile must still cancel what it never took.
     signalLink.terminalFd = writeFd_;
     undo_.push_back([this] {
         signalLink.terminalFd = -1;
+        signalLink.leaveBytes = nullptr;
         leaveScreen();
     });
     writeAll(enterSequence_);
@@ -303,10 +312,10 @@ void TerminalBackend::leaveScreen() {
         bytes += FrameEncoder::CancelSequence;
     }
     bytes += modesOff_;
-    bytes += FrameEncoder::LeaveSequence;
+    bytes += leaveSequence_;
     if (!writeWithin(bytes, LeaveWaitMs)) {
         ::tcflush(writeFd_, TCOFLUSH);
-        writeWithin(std::string(FrameEncoder::CancelSequence) + modesOff_ + std::string(FrameEncoder::LeaveSequence),
+        writeWithin(std::string(FrameEncoder::CancelSequence) + modesOff_ + leaveSequence_,
                     LeaveWaitMs);
     }
     signalLink.midFrame = false;

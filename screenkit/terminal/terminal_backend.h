@@ -99,6 +99,7 @@ private:
     std::vector<std::function<void()>> undo_;
     std::vector<char> crashStack_;  // where the crash signals run: an overflow leaves no stack
     std::string enterSequence_;  // also sent again on resuming
+    std::string leaveSequence_;
     std::string modesOff_;       // the mouse and paste modes enter() switched on, off again
 
     KeyDecoder decoder_;

@@ -245,10 +245,68 @@ TEST(FrameEncoderOnAnEmulator, ErasedBlanksShowTheCellsColoursAndNothingBeyondTh
         EXPECT_EQ(all.find("\x1b[J") != std::string::npos, setup.erasesToEnds);
         EXPECT_EQ(all.find("\x1b[K") != std::string::npos, setup.erasesToEnds);
         EXPECT_NE(all.find("X"), std::string::npos) << "blank runs within a row are erased";
-        EXPECT_EQ(e2e::sendsCsi(all, 'b', "0123456789"), setup.repeat) << "runs of one character repeated";
+        // A repeat takes one byte's character (terminfo's %c): never one in UTF-8.
+        EXPECT_EQ(e2e::sendsCsi(all, 'b', "0123456789"), setup.repeat && setup.characters == Characters::SevenBit)
+            << "runs of one single-byte character repeated";
         if (setup.characters == Characters::SevenBit) {
             for (unsigned char ch : all) ASSERT_LT(ch, 128) << "byte " << int(ch);
         }
+    }
+}
+
+// Blocks of rows moved up or down (a table paging on, a menu drawn a few rows lower), with
+// other changes beside them: scrolled where that is shorter, and shown right either way,
+// with and without erase commands; a larger terminal is never scrolled, as the rows
+// scrolled in would take colours beyond the frame.
+TEST(FrameEncoderOnAnEmulator, RowsThatMovedAreScrolledAndShownRight) {
+    struct Setup {
+        const char* name;
+        Characters characters;
+        int rows;
+        int columns;
+        bool backgroundColourErase;
+    };
+    const Setup setups[] = {
+        {"UTF-8, 80 x 25", Characters::Utf8, 25, 80, true},
+        {"UTF-8, 80 x 25, no background-colour erase", Characters::Utf8, 25, 80, false},
+        {"7-bit, 80 x 25", Characters::SevenBit, 25, 80, true},
+        {"7-bit, 100 x 30", Characters::SevenBit, 30, 100, true},
+    };
+    for (const Setup& setup : setups) {
+        SCOPED_TRACE(setup.name);
+        ScreenChanger changer(77);
+        Screen screen;
+        screenkit::TerminalCapabilities capabilities;
+        capabilities.backgroundColourErase = setup.backgroundColourErase;
+        screenkit::FrameEncoder encoder(setup.characters, capabilities);
+        encoder.setTerminalSize(setup.columns, setup.rows);
+        Emulator emulator(setup.rows, setup.columns);
+        std::string all;
+        for (int frame = 0; frame < 300; ++frame) {
+            if (frame % 2 == 0) {
+                changer.change(screen);
+            } else {
+                const int top = 1 + changer.pick(20);
+                const int bottom = std::min(25, top + 3 + changer.pick(15));
+                const int by = (1 + changer.pick(4)) * (changer.pick(2) == 0 ? 1 : -1);
+                const Screen before = screen;
+                for (int r = top; r <= bottom; ++r) {
+                    const int from = r + by;
+                    if (from >= top && from <= bottom)
+                        for (int c = 1; c <= 80; ++c) screen.at(r, c) = before.at(from, c);
+                }
+                if (changer.pick(2) == 0) changer.change(screen);
+            }
+            std::string bytes;
+            encoder.encode(screen, 1 + changer.pick(25), 1 + changer.pick(80), changer.pick(2) == 0, bytes);
+            emulator.feed(bytes);
+            all += bytes;
+            ASSERT_EQ(emulator.differenceFrom(screen, glyphsFor(setup.characters)), "") << "after frame " << frame;
+            ASSERT_EQ(emulator.differenceBeyondFrame(), "") << "after frame " << frame;
+        }
+        const bool scrolls = setup.columns == 80;
+        EXPECT_EQ(e2e::sendsCsi(all, 'S', "0123456789") && e2e::sendsCsi(all, 'T', "0123456789"), scrolls)
+            << "rows scrolled both ways";
     }
 }
 

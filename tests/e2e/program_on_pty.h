@@ -84,6 +84,8 @@ public:
             ::setrlimit(RLIMIT_CORE, &noCore);  // the crash test leaves no core file behind
             if (::chdir(folder_.c_str()) != 0 || ::login_tty(slave_) != 0) ::_exit(126);
             ::setenv("TERM", "xterm", 1);
+            ::unsetenv("TMUX");  // the tests may run inside a multiplexer; the programs do not
+            ::unsetenv("STY");
             ::unsetenv("LC_ALL");
             ::unsetenv("LC_CTYPE");
             ::setenv("LANG", locale, 1);

@@ -160,3 +160,25 @@ TEST(Console, TheFirstPrintoutToTheDefaultFileSaysWhereItWentOnceAndRow25ComesBa
     EXPECT_TRUE(chosen.rowsAtPauses.empty());
     EXPECT_TRUE(failing.rowsAtPauses.empty());
 }
+
+// A paste into a line is typed up to its first line end; the rest of it is dropped, and the
+// line waits for the user's own Enter. The next paste is typed again.
+TEST(Console, APasteIsTypedIntoALineUpToItsFirstLineEnd) {
+    ScriptedConsole t;
+    namespace keys = screenkit::keys;
+    t.backend.press(keys::PasteStart);
+    t.backend.type("ab\rcd\r");
+    t.backend.press(keys::PasteEnd);
+    t.backend.type("e");
+    t.backend.press(keys::PasteStart);
+    t.backend.type("f\rg");
+    t.backend.press(keys::PasteEnd);
+    t.backend.type("\r");
+    EXPECT_EQ(t.console.inputLine(""), "abef");
+    // Outside a field a paste types nothing at all.
+    t.backend.press(keys::PasteStart);
+    t.backend.type("1\r");
+    t.backend.press(keys::PasteEnd);
+    t.backend.type("2");
+    EXPECT_EQ(t.console.waitKey(), "2");
+}

@@ -111,3 +111,53 @@ TEST_F(NumberField, TooLargeForSinglePrecisionIsAnOverflow) {
     EXPECT_FALSE(t.console.cursorVisible());
     EXPECT_EQ(read(fundbook, std::string(38, '9') + "\r"), 1e38f);
 }
+
+namespace {
+// Keys one at a time, never already waiting: the field draws the entry after each.
+struct KeyByKeyBackend : screenkit::ScriptedBackend {
+    std::string readKey(int timeoutMs) override {
+        if (timeoutMs == 0) return {};
+        return ScriptedBackend::readKey(timeoutMs);
+    }
+};
+}  // namespace
+
+// Keys typed ahead (a paste) are drawn once, and leave the screen as key by key: also an
+// entry that outgrows its row, and one begun afresh by Backspace on the way.
+TEST(NumberFieldTypedAhead, ShowsWhatKeyByKeyShows) {
+    const struct {
+        int row, column;
+        std::string typed;
+    } cases[] = {
+        {5, 20, "125.5\r"},
+        {5, 20, "0." + std::string(68, '7') + "\r"},           // past the row's end: on a row of its own
+        {5, 20, "0." + std::string(59, '1') + "\r"},           // exactly to the row's end
+        {5, 20, "0." + std::string(73, '3') + "\b" + "42\r"},  // begun afresh
+        {20, 70, "0." + std::string(148, '9') + "x\r"},        // two rows more, and a beep
+        {5, 1, "0." + std::string(98, '5') + "\r"},            // from the first column: wrapped
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed.substr(0, 12) + " at column " + std::to_string(c.column));
+        KeyByKeyBackend keyByKey;
+        screenkit::ScriptedBackend typedAhead;
+        screenkit::Console one(keyByKey);
+        screenkit::Console all(typedAhead);
+        ProgramState byKey{one, Program::Fundbook};
+        ProgramState ahead{all, Program::Fundbook};
+        float figures[2] = {};
+        int i = 0;
+        for (ProgramState* state : {&byKey, &ahead}) {
+            (state == &byKey ? static_cast<screenkit::ScriptedBackend&>(keyByKey) : typedAhead).type(c.typed);
+            state->useTextColors();
+            state->console.locate(c.row, c.column);
+            figures[i++] = screenkit::readNumberField(*state);
+        }
+        EXPECT_EQ(figures[0], figures[1]);
+        EXPECT_TRUE(one.screen() == all.screen());
+        for (int r = 1; r <= screenkit::ScreenRows; ++r) EXPECT_EQ(one.rowText(r), all.rowText(r)) << "row " << r;
+        EXPECT_EQ(one.cursorRow(), all.cursorRow());
+        EXPECT_EQ(one.cursorColumn(), all.cursorColumn());
+        EXPECT_EQ(keyByKey.beeps, typedAhead.beeps);
+        EXPECT_LT(typedAhead.presents, keyByKey.presents) << "drawn once for the keys typed ahead";
+    }
+}

@@ -255,7 +255,8 @@ TEST(KeyDecoder, MouseReportsAreSwallowedWholeAndSgrClicksAndTheWheelPassOn) {
     } reports[] = {
         // Reports in forms the programs do not ask for are nothing: no key to beep at.
         {"\x1b[M !!", {}},            // X10
-        {"\x1b[M#\xc4\x80\x7f", {}},  // X10 with a position past 95 as UTF-8
+        {"\x1b[M#\xc4\x80", {}},      // X10 at column 164, row 96: three bytes, whatever they are
+        {"\x1b[M#\xff\xff", {}},      // the last column X10 can report
         {"\x1b[<0;120;40M", {keys::click(40, 120)}},  // SGR, left button pressed: column 120, row 40
         {"\x1b[<0;300;2M", {keys::click(2, 255)}},
         {"\x1b[<0;12;5m", {}},               // SGR, released
@@ -285,6 +286,39 @@ TEST(KeyDecoder, MouseReportsAreSwallowedWholeAndSgrClicksAndTheWheelPassOn) {
 TEST(KeyDecoder, AltWithBackspaceIsOneKey) {
     EXPECT_EQ(decode("\x1b\x7f" "a"), (std::vector<std::string>{Unknown, "a"}));
     EXPECT_EQ(decode("\x1b\b" "a"), (std::vector<std::string>{Unknown, "a"}));
+}
+
+// A paste's end marker is waited for however it is split, and a paste that falls silent ends:
+// either way the keys after it are keys again.
+TEST(KeyDecoder, APasteEndsAtItsSplitEndMarkerOrAfterASecondOfSilence) {
+    const struct {
+        const char* name;
+        std::string before;
+        int gapMs;
+        std::string after;
+        std::vector<std::string> keys;
+    } cases[] = {
+        {"end marker split 200 ms apart", "\x1b[200~12\x1b[2", 200, "01~\x1b", {keys::PasteStart, "1", "2", keys::PasteEnd, keys::Escape}},
+        {"end marker split after its Escape", "\x1b[200~1\x1b", 900, "[201~0", {keys::PasteStart, "1", keys::PasteEnd, "0"}},
+        {"no end marker", "\x1b[200~12", KeyDecoder::PasteSilenceMs, "\r", {keys::PasteStart, "1", "2", keys::PasteEnd, keys::Enter}},
+        {"half an end marker, then silence", "\x1b[200~1\x1b[20", KeyDecoder::PasteSilenceMs, "0",
+         {keys::PasteStart, "1", keys::PasteEnd, "0"}},
+        {"another sequence inside a paste is still cut by the time-out", "\x1b[200~\x1b[1", 60, "5~\x1b[201~\r",
+         {keys::PasteStart, Unknown, keys::PasteEnd, keys::Enter}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        KeyDecoder decoder;
+        decoder.feed(c.before);
+        ASSERT_GE(decoder.msUntilDecided(), 0) << "a wait runs, so that the paste cannot last for ever";
+        EXPECT_LE(decoder.msUntilDecided(), KeyDecoder::PasteSilenceMs);
+        for (int waited = 0; waited < c.gapMs; waited += 20) decoder.elapse(20);  // as the waits pass the time
+        decoder.feed(c.after);
+        decoder.elapse(KeyDecoder::EscapeTimeoutMs);
+        const std::vector<std::string> got = drain(decoder);
+        EXPECT_EQ(got, c.keys) << show(got);
+        EXPECT_EQ(decoder.msUntilDecided(), -1) << "nothing left waiting";
+    }
 }
 
 }  // namespace
