@@ -49,7 +49,7 @@ package_date() {
 }
 if [ -f "$given" ] && [ -z "$(git -C "$source" status --porcelain)" ] &&
     [ "$(package_date "$given")" = "$(git -C "$source" log -1 --format=%ct)" ] &&
-    [ -z "$(find "$source" -path "$source/.git" -prune -o -path "$source/build*" -prune -o -newer "$given" -print | head -n 1)" ]; then
+    [ -z "$(find "$source" -mindepth 1 -path "$source/.git" -prune -o -path "$source/build*" -prune -o -newer "$given" -print | head -n 1)" ]; then
     first=$given
     first_clone=$source
     first_build=$(cd "$(dirname "$given")" && pwd -P)
