@@ -36,6 +36,7 @@ inline constexpr int PricePlaces = 4;  // a record's price, an average cost
 inline constexpr int SharePlaces = 4;
 inline constexpr int MoneyPlaces = 2;
 inline constexpr int PercentPlaces = 1;
+inline constexpr int RatePlaces = 2;  // a return, in percent a year
 
 // fundbook's entry field takes no minus sign.
 bool entryTakesMinus();

@@ -42,7 +42,7 @@ screenkit::CommandLineProgram fundbookCommandLine() {
     program.commands.push_back({
         "report",
         {"FILE.FLD"},
-        {{"prices", "PRICES.CSV", "a CSV file of fund and price per share (\"-\": standard input)"},
+        {{"prices", "PRICES.CSV", "fund and price per share (\"-\": standard input); else FILE.PRC's"},
          {"date", "D", "the report on day D (\"YY MM DD\" or YYYY-MM-DD): records after it left out"}},
         CsvOutput::Optional,
         "The value report, the value by month, returns and gains, or an HTML page.",

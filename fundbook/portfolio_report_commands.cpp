@@ -30,8 +30,6 @@ TableWriter reportCsvHeader(const CommandArguments& args) {
                         "problem", "date", "proceeds", "cost", "cash_dividends", "share_dividends"}};
 }
 
-constexpr int RatePlaces = 2;  // as returns gives a rate
-
 // The returns and the gains as the report has them: their figures, or why there are none.
 struct Earnings {
     std::optional<calc::FundReturns> returns;

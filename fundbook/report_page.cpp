@@ -15,6 +15,7 @@ namespace {
 
 using commands::MoneyPlaces;
 using commands::PercentPlaces;
+using commands::RatePlaces;
 using commands::SharePlaces;
 using screenkit::HtmlCell;
 using screenkit::HtmlRow;
@@ -95,8 +96,6 @@ void monthSection(screenkit::HtmlPage& html, const calc::ValueByMonth& byMonth) 
         html.paragraph(std::to_string(byMonth.undatedRecords) +
                        " record(s) have no date the calendar knows and are left out of the months.");
 }
-
-constexpr int RatePlaces = 2;  // as the returns command gives a rate
 
 // A rate as the CSV has it, with "%"; "-" (no figure of the CSV) where there is none.
 HtmlCell rateCell(const calc::AnnualRate& rate, const char* column) {

@@ -86,8 +86,6 @@ std::string money(double value) { return screenkit::plainDecimal(value, MoneyPla
 
 // returns -----------------------------------------------------------------------
 
-constexpr int RatePlaces = 2;
-
 std::string rateText(const calc::AnnualRate& rate) {
     return rate.rate ? screenkit::plainDecimal(*rate.rate * 100, RatePlaces) + "%" : std::string("-");
 }
