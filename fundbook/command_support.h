@@ -18,7 +18,9 @@
 #include "fundbook/calc/calendar_date.h"
 #include "fundbook/calc/price_history.h"
 #include "fundbook/calc/current_value.h"
+#include "fundbook/calc/gains.h"
 #include "fundbook/calc/portfolio.h"
+#include "fundbook/calc/returns.h"
 #include "screenkit/cli/command_line.h"
 #include "screenkit/text/table_writer.h"
 
@@ -34,6 +36,7 @@ inline constexpr int PricePlaces = 4;  // a record's price, an average cost
 inline constexpr int SharePlaces = 4;
 inline constexpr int MoneyPlaces = 2;
 inline constexpr int PercentPlaces = 1;
+inline constexpr int RatePlaces = 2;  // a return, in percent a year
 
 // fundbook's entry field takes no minus sign.
 bool entryTakesMinus();
@@ -108,8 +111,11 @@ std::string counted(int count, std::string_view one, std::string_view many);
 // `funds` are the funds whose prices are wanted, in order.
 std::vector<float> readPrices(const CommandArguments& args, const Portfolio& portfolio, const std::string& file,
                               const std::vector<int>& funds);
-// The value report's rows "fund" and "total", in a table with its columns.
-void writeValueRows(TableWriter& csv, const calc::CurrentValueReport& report);
+struct DatedPrice;
+// The value report's rows "fund" and "total", in a table with its columns; with the
+// prices of the history, each fund's price date in the column price_date.
+void writeValueRows(TableWriter& csv, const calc::CurrentValueReport& report,
+                    const std::vector<DatedPrice>* dated = nullptr);
 // Where the value report stopped.
 std::string valueError(const Portfolio& portfolio, const calc::ValueError& e);
 
@@ -133,6 +139,14 @@ std::string pricesCommand(const CommandArguments& args);
 // return_commands.cpp
 std::string returnsCommand(const CommandArguments& args);
 std::string gainsCommand(const CommandArguments& args);
+// What the return and gains commands print, which the portfolio report prints too
+// (return_commands.cpp): the lines of the returns, the words that say why a fund's rate
+// is not given ("; " between two), and the lines of a year's gains, the funds by number.
+std::string returnsLines(const calc::FundReturns& returns);
+std::string returnProblems(const calc::FundReturn& row);
+// "prices file", "history" or "record", as returns --csv names a price's source.
+const char* priceSourceName(calc::PriceSource source);
+std::string gainsLines(const calc::GainsReport& gains, const std::vector<std::string>& funds);
 // archive_command.cpp
 std::string archiveCommand(const CommandArguments& args);
 

@@ -139,11 +139,14 @@ std::vector<float> readPrices(const CommandArguments& args, const Portfolio& por
     return prices;
 }
 
-void writeValueRows(TableWriter& csv, const calc::CurrentValueReport& report) {
-    for (const calc::FundValueRow& row : report.rows) {
+void writeValueRows(TableWriter& csv, const calc::CurrentValueReport& report, const std::vector<DatedPrice>* dated) {
+    for (std::size_t i = 0; i < report.rows.size(); ++i) {
+        const calc::FundValueRow& row = report.rows[i];
         csv.text("fund").text(row.name).figure(row.shares, SharePlaces).figure(row.bookCost, MoneyPlaces);
         csv.figure(row.price, MoneyPlaces).figure(row.value, MoneyPlaces).figure(row.gain, MoneyPlaces);
-        csv.figure(row.gainPercent, PercentPlaces).endRow();
+        csv.figure(row.gainPercent, PercentPlaces);
+        if (dated && (*dated)[i].date) csv.column("price_date").text(isoDateText(*(*dated)[i].date));
+        csv.endRow();
     }
     const calc::PortfolioValueTotals& t = report.total;
     csv.text("total").blank().figure(t.shares, SharePlaces).figure(t.bookCost, MoneyPlaces).column("value");
@@ -174,21 +177,7 @@ std::string valueCsv(const CommandArguments& args, const calc::CurrentValueRepor
                                           {"row", "fund", "shares", "book_cost", "price", "value", "gain",
                                            "gain_percent", "price_date"}}
                             : valueCsvHeader(args);
-    if (!dated) {
-        writeValueRows(csv, report);
-        return csv.finish();
-    }
-    for (std::size_t i = 0; i < report.rows.size(); ++i) {
-        const calc::FundValueRow& row = report.rows[i];
-        csv.text("fund").text(row.name).figure(row.shares, SharePlaces).figure(row.bookCost, MoneyPlaces);
-        csv.figure(row.price, MoneyPlaces).figure(row.value, MoneyPlaces).figure(row.gain, MoneyPlaces);
-        csv.figure(row.gainPercent, PercentPlaces);
-        if ((*dated)[i].date) csv.text(isoDateText(*(*dated)[i].date));
-        csv.endRow();
-    }
-    const calc::PortfolioValueTotals& t = report.total;
-    csv.text("total").blank().figure(t.shares, SharePlaces).figure(t.bookCost, MoneyPlaces).column("value");
-    csv.figure(t.value, MoneyPlaces).figure(t.gain, MoneyPlaces).figure(t.gainPercent, PercentPlaces).endRow();
+    writeValueRows(csv, report, dated);
     return csv.finish();
 }
 

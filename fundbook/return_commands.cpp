@@ -86,13 +86,13 @@ std::string money(double value) { return screenkit::plainDecimal(value, MoneyPla
 
 // returns -----------------------------------------------------------------------
 
-constexpr int RatePlaces = 2;
-
 std::string rateText(const calc::AnnualRate& rate) {
     return rate.rate ? screenkit::plainDecimal(*rate.rate * 100, RatePlaces) + "%" : std::string("-");
 }
 
-const char* sourceName(calc::PriceSource source) {
+}  // namespace
+
+const char* priceSourceName(calc::PriceSource source) {
     switch (source) {
         case calc::PriceSource::Given: return "prices file";
         case calc::PriceSource::History: return "history";
@@ -101,13 +101,60 @@ const char* sourceName(calc::PriceSource source) {
     return "";
 }
 
-std::string problems(const calc::FundReturn& row) {
+std::string returnProblems(const calc::FundReturn& row) {
     std::string text = row.moneyWeighted.problem;
     if (!row.timeWeighted.problem.empty()) text += (text.empty() ? "" : "; ") + row.timeWeighted.problem;
     return text;
 }
 
-}  // namespace
+std::string returnsLines(const calc::FundReturns& returns) {
+    // A line of the fund's name, then one of its figures, as the value report lays them out.
+    std::string text = "ANNUAL RETURNS TO " + isoDateText(returns.to) + "\n";
+    text += "FUND\n  " + padded("FROM", 10) + padded("VALUE", 14, true) + padded("MONEY-W", 10, true) +
+            padded("TIME-W", 10, true) + padded("PRICE", 11, true) + "  PRICE DATE\n";
+    std::string notes;
+    const auto line = [&](const std::string& name, const calc::FundReturn& r, const std::string& price) {
+        text += shown(name) + "\n  " + isoDateText(r.from) + padded(money(r.value), 14, true) +
+                padded(rateText(r.moneyWeighted), 10, true) + padded(rateText(r.timeWeighted), 10, true) + price +
+                "\n";
+        const std::string label = name == "TOTAL" ? std::string("the portfolio") : inQuotes(name);
+        if (!r.moneyWeighted.problem.empty()) notes += label + ": " + r.moneyWeighted.problem + "\n";
+        if (!r.timeWeighted.problem.empty()) notes += label + ": " + r.timeWeighted.problem + "\n";
+    };
+    for (const calc::FundReturn& r : returns.funds)
+        line(r.name, r,
+             r.priceDate ? padded(screenkit::plainDecimal(r.price, PricePlaces), 11, true) + "  " +
+                               isoDateText(*r.priceDate)
+                         : padded("-", 11, true));
+    line("TOTAL", returns.portfolio, "");
+    return text + notes;
+}
+
+std::string gainsLines(const calc::GainsReport& gains, const std::vector<std::string>& funds) {
+    const std::string year = std::to_string(gains.year);
+    std::string text = "REALISED GAINS " + year + ", AVERAGE COST\n";
+    if (gains.sales.empty()) {
+        text += "No sales in " + year + ".\n";
+    } else {
+        text += padded("DATE", 10) + "  " + padded("FUND", 20) + padded("SHARES", 12, true) +
+                padded("PROCEEDS", 12, true) + padded("COST", 12, true) + padded("GAIN/LOSS", 12, true) + "\n";
+        for (const calc::SaleGain& s : gains.sales)
+            text += isoDateText(s.date) + "  " + nameColumn(funds[static_cast<std::size_t>(s.fund - 1)], 20) +
+                    padded(screenkit::plainDecimal(s.shares, SharePlaces), 12, true) +
+                    padded(money(s.proceeds), 12, true) + padded(money(s.cost), 12, true) +
+                    padded(money(s.gain), 12, true) + "\n";
+    }
+    text += "\n" + padded("FUND", 20) + padded("PROCEEDS", 12, true) + padded("COST", 12, true) +
+            padded("GAIN/LOSS", 12, true) + padded("CASH DIVS", 12, true) + padded("SHARE DIVS", 12, true) + "\n";
+    const auto totals = [&](const std::string& name, const calc::YearTotals& t) {
+        text += nameColumn(name, 20) + padded(money(t.proceeds), 12, true) + padded(money(t.cost), 12, true) +
+                padded(money(t.gain), 12, true) + padded(money(t.cashDividends), 12, true) +
+                padded(money(t.shareDividends), 12, true) + "\n";
+    };
+    for (const calc::FundGains& f : gains.funds) totals(f.name, f.totals);
+    totals("TOTAL", gains.total);
+    return text;
+}
 
 std::string returnsCommand(const CommandArguments& args) {
     const std::string& file = args.operands[0];
@@ -145,9 +192,9 @@ std::string returnsCommand(const CommandArguments& args) {
             else csv.blank();
             if (r.timeWeighted.rate) csv.figure(*r.timeWeighted.rate * 100, RatePlaces);
             else csv.blank();
-            if (r.priceDate) csv.exactFigure(r.price).text(isoDateText(*r.priceDate)).text(sourceName(r.source));
+            if (r.priceDate) csv.exactFigure(r.price).text(isoDateText(*r.priceDate)).text(priceSourceName(r.source));
             else csv.blank().blank().blank();
-            if (!problems(r).empty()) csv.text(problems(r));
+            if (!returnProblems(r).empty()) csv.text(returnProblems(r));
             csv.endRow();
         };
         for (const calc::FundReturn& r : returns.funds) row("fund", r);
@@ -155,26 +202,7 @@ std::string returnsCommand(const CommandArguments& args) {
         return csv.finish();
     }
     if (returns.funds.empty()) return "No records on or before " + isoDateText(date) + ".\n";
-    // A line of the fund's name, then one of its figures, as the value report lays them out.
-    std::string text = "ANNUAL RETURNS TO " + isoDateText(returns.to) + "\n";
-    text += "FUND\n  " + padded("FROM", 10) + padded("VALUE", 14, true) + padded("MONEY-W", 10, true) +
-            padded("TIME-W", 10, true) + padded("PRICE", 11, true) + "  PRICE DATE\n";
-    std::string notes;
-    const auto line = [&](const std::string& name, const calc::FundReturn& r, const std::string& price) {
-        text += shown(name) + "\n  " + isoDateText(r.from) + padded(money(r.value), 14, true) +
-                padded(rateText(r.moneyWeighted), 10, true) + padded(rateText(r.timeWeighted), 10, true) + price +
-                "\n";
-        const std::string label = name == "TOTAL" ? std::string("the portfolio") : inQuotes(name);
-        if (!r.moneyWeighted.problem.empty()) notes += label + ": " + r.moneyWeighted.problem + "\n";
-        if (!r.timeWeighted.problem.empty()) notes += label + ": " + r.timeWeighted.problem + "\n";
-    };
-    for (const calc::FundReturn& r : returns.funds)
-        line(r.name, r,
-             r.priceDate ? padded(screenkit::plainDecimal(r.price, PricePlaces), 11, true) + "  " +
-                               isoDateText(*r.priceDate)
-                         : padded("-", 11, true));
-    line("TOTAL", returns.portfolio, "");
-    return text + notes;
+    return returnsLines(returns);
 }
 
 // gains -------------------------------------------------------------------------
@@ -213,28 +241,7 @@ std::string gainsCommand(const CommandArguments& args) {
         totals(gains.total);
         return csv.finish();
     }
-    std::string text = "REALISED GAINS " + std::to_string(year) + ", AVERAGE COST\n";
-    if (gains.sales.empty()) {
-        text += "No sales in " + std::to_string(year) + ".\n";
-    } else {
-        text += padded("DATE", 10) + "  " + padded("FUND", 20) + padded("SHARES", 12, true) +
-                padded("PROCEEDS", 12, true) + padded("COST", 12, true) + padded("GAIN/LOSS", 12, true) + "\n";
-        for (const calc::SaleGain& s : gains.sales)
-            text += isoDateText(s.date) + "  " + nameColumn(joined.history.fundName(s.fund), 20) +
-                    padded(screenkit::plainDecimal(s.shares, SharePlaces), 12, true) +
-                    padded(money(s.proceeds), 12, true) + padded(money(s.cost), 12, true) +
-                    padded(money(s.gain), 12, true) + "\n";
-    }
-    text += "\n" + padded("FUND", 20) + padded("PROCEEDS", 12, true) + padded("COST", 12, true) +
-            padded("GAIN/LOSS", 12, true) + padded("CASH DIVS", 12, true) + padded("SHARE DIVS", 12, true) + "\n";
-    const auto totals = [&](const std::string& name, const calc::YearTotals& t) {
-        text += nameColumn(name, 20) + padded(money(t.proceeds), 12, true) + padded(money(t.cost), 12, true) +
-                padded(money(t.gain), 12, true) + padded(money(t.cashDividends), 12, true) +
-                padded(money(t.shareDividends), 12, true) + "\n";
-    };
-    for (const calc::FundGains& f : gains.funds) totals(f.name, f.totals);
-    totals("TOTAL", gains.total);
-    return text;
+    return gainsLines(gains, joined.history.funds);
 }
 
 }  // namespace fundbook::commands

@@ -30,7 +30,7 @@ Portfolio recordsUpTo(const Portfolio& portfolio, const CalendarDate& until, std
     return part;
 }
 
-ValueByMonth valueByMonth(const Portfolio& portfolio, std::optional<CalendarDate> until) {
+ValueByMonth valueByMonth(const Portfolio& portfolio, std::optional<CalendarDate> until, const PriceHistory& prices) {
     ValueByMonth result;
     std::optional<CalendarDate> first;
     std::optional<CalendarDate> last;
@@ -47,10 +47,24 @@ ValueByMonth valueByMonth(const Portfolio& portfolio, std::optional<CalendarDate
         last = last ? std::max(*last, *date) : *date;
         anyPrice = anyPrice || record.pricePerShare > 0;
     }
+    const int funds = portfolio.funds();
+    // Each fund's prices of the history, in date order, up to `until`.
+    std::vector<std::vector<const PricePoint*>> history(static_cast<std::size_t>(funds));
+    std::optional<CalendarDate> lastPrice;
+    for (const PricePoint& point : prices.points) {
+        if (until && point.date > *until) continue;
+        for (int k = 1; k <= funds; ++k) {
+            if (portfolio.fund(k).name != point.fund) continue;
+            history[static_cast<std::size_t>(k - 1)].push_back(&point);
+            lastPrice = lastPrice ? std::max(*lastPrice, point.date) : point.date;
+            anyPrice = anyPrice || point.price > 0;
+            break;
+        }
+    }
     if (!first || !anyPrice) return result;
     if (until) last = *until;
+    else if (lastPrice && *lastPrice > *last) last = *lastPrice;
 
-    const int funds = portfolio.funds();
     const auto upToLast = [&last](int year, int month) {
         return year < last->year || (year == last->year && month <= last->month);
     };
@@ -59,7 +73,7 @@ ValueByMonth valueByMonth(const Portfolio& portfolio, std::optional<CalendarDate
         const CalendarDate end = monthEnd(year, month);
         const Portfolio part = recordsUpTo(portfolio, end);
         // Each fund at the price of its latest priced record by then; on one date, the last in the file.
-        std::vector<float> prices(static_cast<std::size_t>(funds), 0.0f);
+        std::vector<float> monthPrices(static_cast<std::size_t>(funds), 0.0f);
         std::vector<CalendarDate> priceDates(static_cast<std::size_t>(funds));
         for (int d = 1; d <= part.recordsHeld(); ++d) {
             const TransactionRecord& record = part.record(d);
@@ -67,12 +81,23 @@ ValueByMonth valueByMonth(const Portfolio& portfolio, std::optional<CalendarDate
             if (fund < 1 || fund > funds || !(record.pricePerShare > 0)) continue;
             const auto k = static_cast<std::size_t>(fund - 1);
             const CalendarDate date = *recordDate(record.dateText);
-            if (prices[k] == 0 || !(date < priceDates[k])) {
-                prices[k] = record.pricePerShare;
+            if (monthPrices[k] == 0 || !(date < priceDates[k])) {
+                monthPrices[k] = record.pricePerShare;
                 priceDates[k] = date;
             }
         }
-        const CurrentValueReport report = currentValue(part, prices);
+        // Then the history's latest price by then, where it is as late as the records' or later.
+        for (std::size_t k = 0; k < history.size(); ++k) {
+            const auto after = std::upper_bound(history[k].begin(), history[k].end(), end,
+                                                [](const CalendarDate& day, const PricePoint* p) { return day < p->date; });
+            if (after == history[k].begin()) continue;
+            const PricePoint& latest = **std::prev(after);
+            if (latest.price > 0 && (monthPrices[k] == 0 || !(latest.date < priceDates[k]))) {
+                monthPrices[k] = latest.price;
+                priceDates[k] = latest.date;
+            }
+        }
+        const CurrentValueReport report = currentValue(part, monthPrices);
         const MonthValue figures{year, month, report.total.bookCost, report.total.value};
         if (report.error) {
             result.error = report.error;

@@ -67,10 +67,23 @@ def make_pages(fundbook, finplan, samples, folder):
     run(fundbook, ["add", "ONE.FLD", "--fund", "1", "--type", "B", "--date", "24 03 15", "--price", "10",
                    "--shares", "5"], folder)
 
+    # Two funds with a price history beside them, a sale and a dividend in the report's year.
+    for name in ("Alpha", "Beta"):
+        run(fundbook, ["add-fund", "HIST.FLD", "--name", name], folder)
+    for fund, kind, date, figures in (("Alpha", "B", "24 01 02", ["--price", "10", "--shares", "100"]),
+                                      ("Beta", "B", "24 03 01", ["--price", "50", "--shares", "20"]),
+                                      ("Alpha", "D", "25 03 01", ["--dividends", "12.50"]),
+                                      ("Beta", "S", "25 06 02", ["--price", "60", "--shares", "10", "--fees", "5"])):
+        run(fundbook, ["add", "HIST.FLD", "--fund", fund, "--type", kind, "--date", date] + figures, folder)
+    for fund, price, date in (("Alpha", "11", "2024-07-01"), ("Beta", "52", "2024-12-31"),
+                              ("Alpha", "9.50", "2025-06-30"), ("Beta", "55", "2025-06-30")):
+        run(fundbook, ["price", "HIST.FLD", "--fund", fund, "--price", price, "--date", date], folder)
+
     made = [
         ("report", fundbook, ["report", "SAMPLE.FLD", "--prices", "PRICES.CSV"]),
         ("report_on_a_day", fundbook, ["report", "SAMPLE.FLD", "--prices", "PRICES.CSV", "--date", "2023-06-30"]),
         ("report_one_fund_one_record", fundbook, ["report", "ONE.FLD", "--prices", "ONEPRICE.CSV"]),
+        ("report_price_history_and_a_sale", fundbook, ["report", "HIST.FLD", "--date", "2025-06-30"]),
         ("mortgage", finplan, ["mortgage", "--principal", "100000", "--rate", "10", "--years", "25"]),
         ("mortgage_american", finplan, ["mortgage", "--principal", "100000", "--rate", "10", "--years", "25",
                                         "--american"]),

@@ -153,6 +153,9 @@ def main():
         # The edge cases say what they are; the pages name figures and columns as the screens do.
         checks = [
             ("report_one_fund_one_record", "One point only"),
+            ("report_price_history_and_a_sale", "<tr data-row=\"gain_sale\"><td data-column=\"date\">2025-06-02</td>"),
+            ("report_price_history_and_a_sale", "<tr data-row=\"return_total\" class=\"total\"><td>Portfolio</td>"),
+            ("report_price_history_and_a_sale", "<td data-column=\"price_date\">2025-06-30</td>"),
             ("loan_one_month", "One point only"),
             ("networth_assets_only", "<td>Total Liabilities</td><td data-column=\"value\" class=\"figure\">$0.00"),
             ("loan_million_months", "every 1000th year"),

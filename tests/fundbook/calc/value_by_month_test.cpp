@@ -75,3 +75,35 @@ TEST(ValueByMonth, OneRecordIsOneMonthAndNoPriceIsNoMonthAtAll) {
     EXPECT_EQ(byMonth.months.back().value, 4.0f);  // two shares at the later price of 2
     EXPECT_EQ(byMonth.undatedRecords, 1);
 }
+
+TEST(ValueByMonth, TheHistorysPricesCountBesideTheRecordsAndWinOnTheSameDay) {
+    // Alpha: 100 bought at 10 on 1992-01-15. Beta: 50 bought at 20 on 1992-02-01, sold at 30 on 1992-06-30.
+    const auto p = workedPortfolio();
+    fundbook::calc::PriceHistory prices;
+    prices.points = {
+        {{1992, 1, 10}, "Alpha Growth", 8},   // before Alpha's record: the record's later 10 counts
+        {{1992, 2, 1}, "Beta Income", 22},    // Beta's record's day: the history's 22, not 20
+        {{1992, 3, 31}, "Alpha Growth", 12},  // March's last day counts in March
+        {{1992, 3, 31}, "Other", 99},         // no fund of the portfolio
+        {{1992, 9, 30}, "Alpha Growth", 11},  // later than every record: the months run on to it
+    };
+    const auto byMonth = valueByMonth(*p, std::nullopt, prices);
+    EXPECT_EQ(monthsOf(byMonth),
+              "1992-1 1000.000000 1000.000000\n"
+              "1992-2 2000.000000 2100.000000\n"  // 100 x 10 + 50 x 22
+              "1992-3 2000.000000 2300.000000\n"  // 100 x 12 + 50 x 22
+              "1992-4 2000.000000 2300.000000\n"
+              "1992-5 2000.000000 2300.000000\n"
+              "1992-6 500.000000 1200.000000\n"  // Beta sold; Alpha at 12
+              "1992-7 500.000000 1200.000000\n"
+              "1992-8 500.000000 1200.000000\n"
+              "1992-9 500.000000 1100.000000\n");
+    // A day cuts the history's prices too.
+    EXPECT_EQ(valueByMonth(*p, fundbook::CalendarDate{1992, 3, 30}, prices).months.back().value, 2100.0f);
+
+    // A portfolio whose records have no price is valued by the history's.
+    const auto fees = portfolioOf({"Only Fund"}, {{1, "F", "24 03 15", 0, 0, 5, 0, 5}});
+    fundbook::calc::PriceHistory one;
+    one.points = {{{2024, 3, 1}, "Only Fund", 2}};
+    EXPECT_EQ(valueByMonth(*fees, std::nullopt, one).months.size(), 1u);
+}
