@@ -171,8 +171,5 @@ std::vector<DatedPrice> historyPrices(const Portfolio& portfolio, const std::str
 // The lines that say which price of the history each fund was valued at.
 std::string pricesUsedText(const Portfolio& portfolio, const std::string& file, const std::vector<int>& funds,
                            const std::vector<DatedPrice>& prices);
-// A prices file's price of each of `funds` (report_commands.cpp).
-std::vector<float> readPrices(const CommandArguments& args, const Portfolio& portfolio, const std::string& file,
-                              const std::vector<int>& funds);
 
 }  // namespace fundbook::commands
