@@ -578,7 +578,6 @@ TEST_F(FileDialogs, ASaveThatMayNotReplaceTheFileSaysWhy) {
 TEST_F(FileDialogs, AFileWithOtherHardLinksIsWrittenInPlaceForEveryName) {
     writeBytes("SMITH.FLD", ExampleFile);
     fs::create_hard_link("SMITH.FLD", "BACKUP.FLD");
-    const auto inode = fs::status("SMITH.FLD");
     load("smith\r");
     state->portfolio.fund(1).name = "Mine";
 
