@@ -133,7 +133,6 @@ struct GivenInputs {
 
 GivenInputs givenInputs(const MortgagePlanInputs& in) {
     GivenInputs given;
-    given.texts.reserve(4);
     given.inputs = {{"principal", static_cast<float>(in.amount)},
                     {"rate", in.annualRate},
                     {"years", in.years},
@@ -168,20 +167,15 @@ void writeCsv(const CommandArguments& args, const OutputSink& write, const Mortg
     csv.figure(run.payment, MoneyPlaces).endRow();
     write(csv.take());
     while (const auto line = nextPlanLine(run)) {
-        if (line->kind == PlanLineKind::Payment) {
-            if (line->renewed) {
-                csv.text("renewal").figure(static_cast<double>(line->period), WholePlaces);
-                csv.column("rate").figure(static_cast<double>(line->annualRate), RatePlaces);
-                csv.figure(run.payment, MoneyPlaces).endRow();
-            }
-            csv.text("period").figure(static_cast<double>(line->period), WholePlaces);
-            csv.figure(line->year, WholePlaces).figure(line->month, WholePlaces);
-            dateField(csv, line->date);
-        } else {
-            csv.text("subtotal").figure(static_cast<double>(line->period), WholePlaces);
-            csv.figure(line->year, WholePlaces).figure(line->month, WholePlaces);
-            dateField(csv, line->date);
+        const bool payment = line->kind == PlanLineKind::Payment;
+        if (payment && line->renewed) {
+            csv.text("renewal").figure(static_cast<double>(line->period), WholePlaces);
+            csv.column("rate").figure(static_cast<double>(line->annualRate), RatePlaces);
+            csv.figure(run.payment, MoneyPlaces).endRow();
         }
+        csv.text(payment ? "period" : "subtotal").figure(static_cast<double>(line->period), WholePlaces);
+        csv.figure(line->year, WholePlaces).figure(line->month, WholePlaces);
+        dateField(csv, line->date);
         csv.figure(static_cast<double>(line->annualRate), RatePlaces).figure(line->payment, MoneyPlaces);
         csv.figure(line->interest, MoneyPlaces).figure(line->principal, MoneyPlaces);
         csv.figure(line->prepayment, MoneyPlaces).figure(line->balance, MoneyPlaces).endRow();

@@ -114,7 +114,6 @@ struct MortgagePlanRun {
     double rate = 0;
     double payment = 0;
     double balance = 0;
-    bool renewedNow = false;
     int lumpYear = 0;  // the last year a lump sum was paid in
     PlanLine yearSum;
     bool yearTotalDue = false;
