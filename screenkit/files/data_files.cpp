@@ -75,7 +75,7 @@ std::string failureText(const std::string& name, const FileReplacement& replacem
         case Failure::NotAFile: return name + ": not a regular file; it was not replaced";
         case Failure::NoTemporary:
         case Failure::Copy:
-            return name + ": cannot be written: its folder " + folderOf(replacement.destination()).string() +
+            return name + ": cannot be written: its folder " + replacement.folder().string() +
                    " cannot take a new file" + reason;
         case Failure::InPlace:
             return name + ": cannot be written in place" + reason + "; its old content is kept in " +

@@ -66,8 +66,6 @@ public:
     // larger (found out before anything is read) or cannot be read, or keeps changing as
     // it is read. identity() is then the version read.
     std::optional<std::string> readAll(std::size_t largest);
-    // The open file's descriptor, for a lock on it.
-    int fd() const { return fd_; }
 
 private:
     std::optional<std::string> readFromStart(std::size_t largest);

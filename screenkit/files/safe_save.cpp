@@ -4,7 +4,6 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -100,7 +99,7 @@ std::string randomTemporaryTag() {
 SaveLock::~SaveLock() { release(); }
 
 void SaveLock::release() {
-    if (fd_ >= 0) ::close(fd_);  // closing the folder's descriptor releases the lock
+    if (fd_ >= 0) ::close(fd_);  // closing the file's descriptor releases its lock
     fd_ = -1;
 }
 

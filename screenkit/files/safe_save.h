@@ -51,7 +51,6 @@ public:
     // out and the new file locked. Tries, then waits `waitStep(ms)` between tries for at
     // most `patienceMs` in all.
     Outcome take(const std::filesystem::path& file, const std::function<void(int)>& waitStep, int patienceMs);
-    bool held() const { return fd_ >= 0; }
     void release();
 
 private:

@@ -488,6 +488,22 @@ TEST_F(SafeSave, StaleTemporariesOfTheNameGoAndEverythingElseStays) {
     EXPECT_EQ(readBytes("elsewhere.txt"), "theirs");
 }
 
+namespace {
+
+// Whether someone holds the file's save lock now, as another program would find it.
+bool lockedByASave(const char* file) {
+    const int fd = ::open(file, O_RDWR);
+    if (fd < 0) return false;
+    struct flock probe {};
+    probe.l_type = F_WRLCK;
+    probe.l_whence = SEEK_SET;
+    const bool held = ::fcntl(fd, F_OFD_GETLK, &probe) == 0 && probe.l_type != F_UNLCK;
+    ::close(fd);
+    return held;
+}
+
+}  // namespace
+
 // The lock is the file's own: only a writer of the file can take it, a lock on the
 // folder means nothing to it, it is waited for a bounded time, and a save that renamed
 // a new file in meanwhile leaves the lock to be taken on the new one.
@@ -527,13 +543,7 @@ TEST_F(SafeSave, TheFileLockIsTheFilesOwnAndWaitedForABoundedTime) {
     };
     SaveLock waiter;
     ASSERT_EQ(waiter.take("SAMPLE.FLD", replaceThenRelease, 1000), SaveLock::Outcome::Held);
-    const int probe = ::open("SAMPLE.FLD", O_RDWR);
-    struct flock lock {};
-    lock.l_type = F_WRLCK;
-    lock.l_whence = SEEK_SET;
-    ASSERT_EQ(::fcntl(probe, F_OFD_GETLK, &lock), 0);
-    EXPECT_NE(lock.l_type, F_UNLCK) << "the new file is the one locked";
-    ::close(probe);
+    EXPECT_TRUE(lockedByASave("SAMPLE.FLD")) << "the new file is the one locked";
 
     if (canGiveAway()) {
         // Someone who may only read the file cannot take it.
@@ -632,22 +642,6 @@ TEST_F(SafeSave, AnUpdateReadsChangesAndReplacesInOneStepAndAGiveUpLeavesTheFile
     EXPECT_EQ(screenkit::readWholeFile("NEW.FLD", 100), "++");
     EXPECT_EQ(namesIn("."), std::set<std::string>{"NEW.FLD"});
 }
-
-namespace {
-
-// Whether someone holds the file's save lock now, as another program would find it.
-bool lockedByASave(const char* file) {
-    const int fd = ::open(file, O_RDWR);
-    if (fd < 0) return false;
-    struct flock probe {};
-    probe.l_type = F_WRLCK;
-    probe.l_whence = SEEK_SET;
-    const bool held = ::fcntl(fd, F_OFD_GETLK, &probe) == 0 && probe.l_type != F_UNLCK;
-    ::close(fd);
-    return held;
-}
-
-}  // namespace
 
 // The lock is held from before the read through the change; a second file's update may
 // run inside the first's change (the lock is per file, not per process); and a change
