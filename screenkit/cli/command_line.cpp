@@ -169,6 +169,11 @@ bool asksFor(const CommandSpec& command, const std::vector<std::string>& words,
         const std::string& word = words[i];
         if (word == "--") return false;
         if (std::find(forms.begin(), forms.end(), word) != forms.end()) return true;
+        // The page's file name is a value too, whatever it looks like.
+        if (command.html && (word == "-o" || word == "--output")) {
+            ++i;
+            continue;
+        }
         if (!word.starts_with("--") || word.find('=') != std::string::npos) continue;
         const OptionSpec* option = findOption(command, std::string_view(word).substr(2));
         if (option && !option->valueName.empty()) ++i;

@@ -225,6 +225,8 @@ TEST_F(CommandLinePage, HtmlIsAFormOfItsOwnAndMinusOPutsItInAFileWhole) {
         {{"page", "--html"}, 0, "html\n", ""},
         {{"page", "--html", "-o", "-"}, 0, "html\n", ""},
         {{"page", "--rate", "2", "--html", "-o", "PAGE.HTML"}, 0, "", ""},
+        // A file may be named like an option: it is -o's value, no request for help.
+        {{"page", "--html", "--output", "--help"}, 0, "", ""},
         {{"page", "--html", "--csv"}, 2, "", "toy page: --csv and --html: one form at a time; usage: toy page [--rate R] [--csv | --json]\n"},
         {{"page", "--json", "--html"}, 2, "", "toy page: --json and --html: one form at a time; usage: toy page [--rate R] [--csv | --json]\n"},
         {{"page", "-o", "PAGE.HTML"}, 2, "", "toy page: -o FILE takes the --html page: give --html; usage: toy page [--rate R] [--csv | --json]\n"},
@@ -240,6 +242,7 @@ TEST_F(CommandLinePage, HtmlIsAFormOfItsOwnAndMinusOPutsItInAFileWhole) {
         EXPECT_EQ(r.err, c.err) << c.args.back();
     }
     EXPECT_EQ(readBytes("PAGE.HTML"), "rate=2|html\n");
+    EXPECT_EQ(readBytes("--help"), "html\n");
     const Outcome help = run({"page", "--help"});
     EXPECT_NE(help.out.find("  --html      one self-contained HTML page"), std::string::npos) << help.out;
     EXPECT_NE(help.out.find("  -o FILE     with --html: write the page to FILE"), std::string::npos) << help.out;
