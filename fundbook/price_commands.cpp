@@ -44,7 +44,7 @@ calc::PriceHistory historyIn(const std::string& content, const std::string& labe
     return std::move(reading.history);
 }
 
-// The history with `added` recorded, written through the safe save under the folder's lock.
+// The history with `added` recorded, written through the safe save under the file's own lock.
 void recordPrices(const fs::path& file, const std::vector<calc::PricePoint>& added) {
     try {
         screenkit::updateFile(file, LargestPriceHistory, [&](const std::optional<std::string>& current) {

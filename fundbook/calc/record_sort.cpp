@@ -3,14 +3,16 @@
 #include <string>
 #include <utility>
 
+#include "fundbook/calc/calendar_date.h"
+
 namespace fundbook {
 
 std::string dateSortKey(std::string_view dateText) {
     const auto digit = [&](std::size_t i) { return i < dateText.size() && dateText[i] >= '0' && dateText[i] <= '9'; };
     if (!digit(0) || !digit(1)) return std::string(dateText);
     // Two-digit years as POSIX reads them: 69 to 99 are 1969 to 1999, 00 to 68 are 2000 to 2068.
-    const int year = (dateText[0] - '0') * 10 + (dateText[1] - '0');
-    return (year >= 69 ? "19" : "20") + std::string(dateText);
+    const int year = yearOfTwoDigits((dateText[0] - '0') * 10 + (dateText[1] - '0'));
+    return std::to_string(year / 100) + std::string(dateText);
 }
 
 int sortRecordTable(Portfolio& portfolio, int markedRecord) {

@@ -82,7 +82,7 @@ public:
 
     // Why a step failed, for the message the save shows.
     enum class Failure {
-        None, NotAFile, ReadOnly, Unexamined, NoTemporary, Owner, Mode, Write, Sync, Changed, Rename, Copy, InPlace };
+        None, NotAFile, ReadOnly, Unexamined, NoTemporary, Mode, Write, Sync, Changed, Rename, Copy, InPlace };
 
     // `file` is the name saved to; when it is a symbolic link the file it leads to is
     // replaced and the link stays (links are followed as followLinks allows). Tests pass

@@ -190,7 +190,6 @@ std::string folderRefusal(const fs::path& folder, int error) {
 
 std::string failureReason(const FileReplacement& replacement) {
     switch (replacement.failure()) {
-        case FileReplacement::Failure::Owner:
         case FileReplacement::Failure::Mode: return std::string(OwnersNotKept);
         case FileReplacement::Failure::ReadOnly: return std::string(FileReadOnly);
         case FileReplacement::Failure::NoTemporary:
