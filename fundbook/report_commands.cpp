@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "fundbook/calc/current_value.h"
@@ -94,9 +95,12 @@ std::string transactionsCommand(const CommandArguments& args) {
 
 namespace {
 
-TableWriter valueCsvHeader(const CommandArguments& args) {
-    return TableWriter{args.tableForm(),
-                     {"row", "fund", "shares", "book_cost", "price", "value", "gain", "gain_percent"}};
+// With prices from the history, a last column gives the date of each fund's price.
+TableWriter valueCsvHeader(const CommandArguments& args, bool priceDates = false) {
+    std::vector<std::string_view> columns = {"row", "fund", "shares", "book_cost", "price", "value", "gain",
+                                             "gain_percent"};
+    if (priceDates) columns.push_back("price_date");
+    return TableWriter{args.tableForm(), columns};
 }
 
 }  // namespace
@@ -170,13 +174,9 @@ std::string valueError(const Portfolio& portfolio, const calc::ValueError& e) {
 
 namespace {
 
-// With prices from the history, a last column gives the date of each fund's price.
 std::string valueCsv(const CommandArguments& args, const calc::CurrentValueReport& report,
                      const std::vector<DatedPrice>* dated) {
-    TableWriter csv = dated ? TableWriter{args.tableForm(),
-                                          {"row", "fund", "shares", "book_cost", "price", "value", "gain",
-                                           "gain_percent", "price_date"}}
-                            : valueCsvHeader(args);
+    TableWriter csv = valueCsvHeader(args, dated != nullptr);
     writeValueRows(csv, report, dated);
     return csv.finish();
 }
