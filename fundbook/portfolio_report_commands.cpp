@@ -77,11 +77,6 @@ Earnings earningsOf(const Portfolio& portfolio, const calc::PriceHistory& histor
     return e;
 }
 
-void rateField(TableWriter& csv, const calc::AnnualRate& rate) {
-    if (rate.rate) csv.figure(*rate.rate * 100, RatePlaces);
-    else csv.blank();
-}
-
 void writeEarningsRows(TableWriter& csv, const Earnings& e) {
     if (e.returns) {
         const calc::FundReturns& returns = *e.returns;

@@ -101,6 +101,11 @@ const char* priceSourceName(calc::PriceSource source) {
     return "";
 }
 
+void rateField(TableWriter& csv, const calc::AnnualRate& rate) {
+    if (rate.rate) csv.figure(*rate.rate * 100, RatePlaces);
+    else csv.blank();
+}
+
 std::string returnProblems(const calc::FundReturn& row) {
     std::string text = row.moneyWeighted.problem;
     if (!row.timeWeighted.problem.empty()) text += (text.empty() ? "" : "; ") + row.timeWeighted.problem;
@@ -188,10 +193,8 @@ std::string returnsCommand(const CommandArguments& args) {
             csv.text(kind).text(r.name);
             csv.text(isoDateText(r.from)).text(isoDateText(returns.to)).figure(r.shares, SharePlaces);
             csv.figure(r.value, MoneyPlaces);
-            if (r.moneyWeighted.rate) csv.figure(*r.moneyWeighted.rate * 100, RatePlaces);
-            else csv.blank();
-            if (r.timeWeighted.rate) csv.figure(*r.timeWeighted.rate * 100, RatePlaces);
-            else csv.blank();
+            rateField(csv, r.moneyWeighted);
+            rateField(csv, r.timeWeighted);
             if (r.priceDate) csv.exactFigure(r.price).text(isoDateText(*r.priceDate)).text(priceSourceName(r.source));
             else csv.blank().blank().blank();
             if (!returnProblems(r).empty()) csv.text(returnProblems(r));
