@@ -1,6 +1,6 @@
 // What the portfolio earned: the annual returns of each fund and in all, and the gains
 // realised in a year with its dividends. Both read the portfolio joined to its archives.
-#include <cmath>
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
