@@ -105,9 +105,12 @@ TextReading readText(std::string_view utf8, TextRules rules);
 // "1 fund", "2 funds".
 std::string counted(int count, std::string_view one, std::string_view many);
 
+// A usage error when the portfolio and the prices file (null: none) are both standard input.
+void refuseTwoStandardInputs(const std::string& file, const std::string* pricesFile);
 // The prices file's price of every fund of the portfolio, found by number or name as
 // --fund finds a fund. The first row is a header when it names no fund of the
-// portfolio; any other row's price must be a figure the price entry takes.
+// portfolio; any other row's price must be a figure the price entry takes, and a third
+// field, the date of the price as `prices` lists it, is taken and not used.
 // `funds` are the funds whose prices are wanted, in order.
 std::vector<float> readPrices(const CommandArguments& args, const Portfolio& portfolio, const std::string& file,
                               const std::vector<int>& funds);

@@ -162,8 +162,7 @@ std::string reportCommand(const CommandArguments& args) {
     const std::string& file = args.operands[0];
     // Without a prices file, the prices are the history's on or before the report's day.
     const std::string* pricesFile = args.value("prices");
-    if (file == StandardInputName && pricesFile && *pricesFile == StandardInputName)
-        throw UsageError("the portfolio and the prices cannot both be standard input");
+    refuseTwoStandardInputs(file, pricesFile);
     std::optional<CalendarDate> asOf;
     if (const std::string* date = args.value("date")) {
         asOf = commandDate(*date);

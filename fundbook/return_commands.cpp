@@ -170,8 +170,7 @@ std::string returnsCommand(const CommandArguments& args) {
     const calc::PriceHistory history = file == StandardInputName ? calc::PriceHistory{} : readPriceHistoryOf(file);
     std::vector<std::optional<float>> given(static_cast<std::size_t>(joined.history.fundCount()));
     if (const std::string* pricesFile = args.value("prices")) {
-        if (file == StandardInputName && *pricesFile == StandardInputName)
-            throw UsageError("the portfolio and the prices cannot both be standard input");
+        refuseTwoStandardInputs(file, pricesFile);
         std::vector<int> priced;
         for (int k = 1; k <= live.funds(); ++k)
             if (fund == 0 || joined.history.fundNamed(live.fund(k).name) == fund) priced.push_back(k);
