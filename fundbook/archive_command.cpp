@@ -45,18 +45,15 @@ std::string archiveCommand(const CommandArguments& args) {
     const std::string file = livePath.string(), old = oldPath.string();
     std::error_code ec;
     if (fs::equivalent(livePath, oldPath, ec)) throw UsageError("--to names FILE.FLD itself");
-    const std::optional<CalendarDate> before = commandDate(*args.value("before"));
-    if (!before)
-        throw UsageError("--before \"" + *args.value("before") +
-                         "\" is not a date (YYYY-MM-DD or \"YY MM DD\", 1969 to 2068)");
+    const CalendarDate before = dateArgument(args, "before");
     const std::optional<std::string> liveBytes = contentOf(args, livePath);
     if (!liveBytes) throw CommandFailure(file + ": no such file");
     const auto live = portfolioOf(*liveBytes, file);
     const std::optional<std::string> oldBytes = contentOf(args, oldPath);
     const auto existing = oldBytes ? portfolioOf(*oldBytes, old) : nullptr;
 
-    const calc::ArchiveOutcome outcome = calc::archiveBefore(*live, existing.get(), *before);
-    const std::string date = isoDateText(*before);
+    const calc::ArchiveOutcome outcome = calc::archiveBefore(*live, existing.get(), before);
+    const std::string date = isoDateText(before);
     switch (outcome.refusal) {
         case calc::ArchiveRefusal::None:
             break;
@@ -79,8 +76,7 @@ std::string archiveCommand(const CommandArguments& args) {
         case calc::ArchiveRefusal::PortfolioFull:
             throw CommandFailure(file + ": cannot hold its opening records, limit is 1,000");
     }
-    const std::string openings = std::to_string(outcome.openings) +
-                                 (outcome.openings == 1 ? " opening record" : " opening records") + " dated " + date;
+    const std::string openings = counted(outcome.openings, "opening record", "opening records") + " dated " + date;
     if (outcome.resumed) {
         replaceAsRead(livePath, liveBytes, *outcome.live);
         return old + ": held the records of " + file + " before " + date +
@@ -89,8 +85,8 @@ std::string archiveCommand(const CommandArguments& args) {
     }
     replaceAsRead(oldPath, oldBytes, *outcome.archive);
     replaceAsRead(livePath, liveBytes, *outcome.live);
-    return file + ": " + std::to_string(outcome.moved) + (outcome.moved == 1 ? " record" : " records") + " before " +
-           date + " moved to " + old + "; " + openings + (outcome.openings == 1 ? " carries" : " carry") + " each fund's shares and book cost\n";
+    return file + ": " + counted(outcome.moved, "record", "records") + " before " + date + " moved to " + old + "; " +
+           openings + (outcome.openings == 1 ? " carries" : " carry") + " each fund's shares and book cost\n";
 }
 
 }  // namespace fundbook::commands

@@ -105,13 +105,20 @@ TextReading readText(std::string_view utf8, TextRules rules);
 // "1 fund", "2 funds".
 std::string counted(int count, std::string_view one, std::string_view many);
 
+// A usage error when the portfolio and the prices file (null: none) are both standard input.
+void refuseTwoStandardInputs(const std::string& file, const std::string* pricesFile);
 // The prices file's price of every fund of the portfolio, found by number or name as
 // --fund finds a fund. The first row is a header when it names no fund of the
-// portfolio; any other row's price must be a figure the price entry takes.
+// portfolio; any other row's price must be a figure the price entry takes, and a third
+// field, the date of the price as `prices` lists it, is taken and not used.
 // `funds` are the funds whose prices are wanted, in order.
 std::vector<float> readPrices(const CommandArguments& args, const Portfolio& portfolio, const std::string& file,
                               const std::vector<int>& funds);
-struct DatedPrice;
+// A price and its date; no date for a fund that holds no shares and has no price.
+struct DatedPrice {
+    float price = 0;
+    std::optional<CalendarDate> date;
+};
 // The value report's rows "fund" and "total", in a table with its columns; with the
 // prices of the history, each fund's price date in the column price_date.
 void writeValueRows(TableWriter& csv, const calc::CurrentValueReport& report,
@@ -144,6 +151,8 @@ std::string gainsCommand(const CommandArguments& args);
 // is not given ("; " between two), and the lines of a year's gains, the funds by number.
 std::string returnsLines(const calc::FundReturns& returns);
 std::string returnProblems(const calc::FundReturn& row);
+// A rate's field of a table, in percent; blank when there is none.
+void rateField(TableWriter& csv, const calc::AnnualRate& rate);
 // "prices file", "history" or "record", as returns --csv names a price's source.
 const char* priceSourceName(calc::PriceSource source);
 std::string gainsLines(const calc::GainsReport& gains, const std::vector<std::string>& funds);
@@ -151,19 +160,12 @@ std::string gainsLines(const calc::GainsReport& gains, const std::vector<std::st
 std::string archiveCommand(const CommandArguments& args);
 
 // The price history beside a portfolio (price_commands.cpp).
-// An ISO date in this variable stands for today's date, which the date options default to.
-inline constexpr const char* TodayVariable = "FUNDBOOK_TODAY";
 // The option's date, or today's when it is not given.
 CalendarDate dateArgument(const CommandArguments& args, std::string_view option);
 // NAME.PRC beside the portfolio NAME.FLD (the one there in any letter case).
 std::filesystem::path priceHistoryPath(const std::string& portfolioName);
 // The portfolio's price history; empty when it has none yet.
 calc::PriceHistory readPriceHistoryOf(const std::string& portfolioName);
-// A price and its date; no date for a fund that holds no shares and has no price.
-struct DatedPrice {
-    float price = 0;
-    std::optional<CalendarDate> date;
-};
 // The last price on or before `date` of each of `funds`; a fund holding shares without one fails.
 std::vector<DatedPrice> historyPrices(const Portfolio& portfolio, const std::string& file,
                                       const calc::PriceHistory& history, const CalendarDate& date,

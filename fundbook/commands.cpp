@@ -3,8 +3,9 @@
 #include "fundbook/command_support.h"
 
 // The command table: each command's words, options and help, in the order --help lists
-// them. The commands themselves are in report_commands.cpp, return_commands.cpp,
-// price_commands.cpp, archive_command.cpp, data_in_commands.cpp and file_commands.cpp.
+// them. The commands themselves are in report_commands.cpp, portfolio_report_commands.cpp,
+// return_commands.cpp, price_commands.cpp, archive_command.cpp, data_in_commands.cpp and
+// file_commands.cpp.
 namespace fundbook {
 
 screenkit::CommandLineProgram fundbookCommandLine() {

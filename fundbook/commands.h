@@ -1,17 +1,22 @@
 // fundbook's commands: both reports, the funds and the whole of a portfolio file on standard
 // output, and the records and funds put into one (screenkit/command_line.h says how commands run).
 //   transactions FILE.FLD [--fund FUND] [--price P] [--csv | --json]
-//   value FILE.FLD --prices PRICES.CSV [--fund FUND] [--csv | --json]
+//   value FILE.FLD [--prices PRICES.CSV] [--fund FUND] [--date D] [--csv | --json]
+//   report FILE.FLD [--prices PRICES.CSV] [--date D] [--csv | --json | --html]
 //   funds FILE.FLD [--csv | --json]
 //   export FILE.FLD [--json]
 //   import FILE.FLD PORTFOLIO.CSV [--replace]
 //   add FILE.FLD --fund FUND --type T [--date D] [--price P] [--shares N] [--fees F] [--dividends D]
 //   add-fund FILE.FLD --name NAME
 //   sort FILE.FLD
+//   returns FILE.FLD [--date D] [--fund FUND] [--prices PRICES.CSV] [--archive OLD.FLD[,...]] [--csv | --json]
+//   gains FILE.FLD --year YYYY [--fund FUND] [--archive OLD.FLD[,...]] [--csv | --json]
+//   price FILE.FLD --fund FUND --price P [--date D]
+//   prices FILE.FLD [--date D] [--import PRICES.CSV] [--json]
+//   archive FILE.FLD --before D --to OLD.FLD
 #pragma once
 
 #include <functional>
-
 #include <memory>
 #include <string>
 #include <string_view>

@@ -3,9 +3,9 @@
 // each month at the records' and the history's prices, the annual returns to the day and
 // the gains realised in its year up to it; as lines, as a table, or as an HTML page with
 // its charts.
-#include <cstdio>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -51,8 +51,9 @@ Earnings earningsOf(const Portfolio& portfolio, const calc::PriceHistory& histor
                     std::span<const std::optional<float>> given) {
     Earnings e;
     e.year = day.year;
-    for (int k = 1; k <= portfolio.funds(); ++k) e.funds.push_back(portfolio.fund(k).name);
-    const calc::FundReturns returns = calc::returnsOf(portfolio, history, day, given);
+    calc::FundHistory records = calc::historyOf(portfolio);
+    e.funds = records.funds;
+    const calc::FundReturns returns = calc::returnsOf(records, history, day, given);
     if (returns.fault == calc::ReturnsFault::UndatedRecord)
         e.returnsProblem = "No returns: " + undatedWords(portfolio, returns.undated) + ".";
     else if (returns.fault == calc::ReturnsFault::NoPrice)
@@ -61,12 +62,11 @@ Earnings earningsOf(const Portfolio& portfolio, const calc::PriceHistory& histor
     else
         e.returns = returns;
     // The records after the day are not yet there; an undated one stays, to be said.
-    calc::FundHistory upToDay = calc::historyOf(portfolio);
-    std::erase_if(upToDay.records, [&day](const calc::HistoryRecord& r) {
+    std::erase_if(records.records, [&day](const calc::HistoryRecord& r) {
         const std::optional<CalendarDate> date = recordDate(r.record.dateText);
         return date && *date > day;
     });
-    const calc::GainsReport gains = calc::gainsOf(upToDay, e.year);
+    const calc::GainsReport gains = calc::gainsOf(records, e.year);
     if (gains.fault == calc::GainsFault::UndatedRecord)
         e.gainsProblem = "No gains: " + undatedWords(portfolio, gains.record) + ".";
     else if (gains.fault == calc::GainsFault::Oversold)
@@ -75,11 +75,6 @@ Earnings earningsOf(const Portfolio& portfolio, const calc::PriceHistory& histor
     else
         e.gains = gains;
     return e;
-}
-
-void rateField(TableWriter& csv, const calc::AnnualRate& rate) {
-    if (rate.rate) csv.figure(*rate.rate * 100, RatePlaces);
-    else csv.blank();
 }
 
 void writeEarningsRows(TableWriter& csv, const Earnings& e) {
@@ -167,8 +162,7 @@ std::string reportCommand(const CommandArguments& args) {
     const std::string& file = args.operands[0];
     // Without a prices file, the prices are the history's on or before the report's day.
     const std::string* pricesFile = args.value("prices");
-    if (file == StandardInputName && pricesFile && *pricesFile == StandardInputName)
-        throw UsageError("the portfolio and the prices cannot both be standard input");
+    refuseTwoStandardInputs(file, pricesFile);
     std::optional<CalendarDate> asOf;
     if (const std::string* date = args.value("date")) {
         asOf = commandDate(*date);

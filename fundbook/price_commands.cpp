@@ -24,6 +24,8 @@ namespace {
 // Ten years of daily prices of 30 funds, with room to spare.
 constexpr std::size_t LargestPriceHistory = std::size_t{64} << 20;
 constexpr std::string_view PriceHistoryExtension = ".PRC";
+// An ISO date in this variable stands for today's date, which the date options default to.
+constexpr const char* TodayVariable = "FUNDBOOK_TODAY";
 
 // The clock's date, unless the environment fixes it (for tests and for replaying a day).
 CalendarDate today() {
@@ -160,9 +162,8 @@ std::string pricesCommand(const CommandArguments& args) {
             point.fund = portfolio->fund(fund).name;
         }
         recordPrices(historyFile, reading.history.points);
-        const std::size_t count = reading.history.points.size();
-        return historyFile.string() + ": " + std::to_string(count) + (count == 1 ? " price" : " prices") +
-               " recorded\n";
+        return historyFile.string() + ": " +
+               counted(static_cast<int>(reading.history.points.size()), "price", "prices") + " recorded\n";
     }
     const CalendarDate date = dateArgument(args, "date");
     const calc::PriceHistory history = readPriceHistoryOf(file);

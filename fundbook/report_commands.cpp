@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "fundbook/calc/current_value.h"
@@ -94,18 +95,21 @@ std::string transactionsCommand(const CommandArguments& args) {
 
 namespace {
 
-TableWriter valueCsvHeader(const CommandArguments& args) {
-    return TableWriter{args.tableForm(),
-                     {"row", "fund", "shares", "book_cost", "price", "value", "gain", "gain_percent"}};
+// With prices from the history, a last column gives the date of each fund's price.
+TableWriter valueCsvHeader(const CommandArguments& args, bool priceDates = false) {
+    std::vector<std::string_view> columns = {"row", "fund", "shares", "book_cost", "price", "value", "gain",
+                                             "gain_percent"};
+    if (priceDates) columns.push_back("price_date");
+    return TableWriter{args.tableForm(), columns};
 }
 
 }  // namespace
 
-// The prices file's price of every fund of the portfolio, found by number or name as
-// --fund finds a fund. The first row is a header when it names no fund of the
-// portfolio; any other row's price must be a figure the price entry takes, and a third
-// field, the date of the price as `prices` lists it, is taken and not used.
-// `funds` are the funds whose prices are wanted, in order.
+void refuseTwoStandardInputs(const std::string& file, const std::string* pricesFile) {
+    if (file == StandardInputName && pricesFile && *pricesFile == StandardInputName)
+        throw UsageError("the portfolio and the prices cannot both be standard input");
+}
+
 std::vector<float> readPrices(const CommandArguments& args, const Portfolio& portfolio, const std::string& file,
                               const std::vector<int>& funds) {
     const std::string label = fileLabel(file);
@@ -153,7 +157,6 @@ void writeValueRows(TableWriter& csv, const calc::CurrentValueReport& report, co
     csv.figure(t.value, MoneyPlaces).figure(t.gain, MoneyPlaces).figure(t.gainPercent, PercentPlaces).endRow();
 }
 
-// Where the report stopped.
 std::string valueError(const Portfolio& portfolio, const calc::ValueError& e) {
     switch (e.step) {
         case calc::ValueStep::Accumulation:
@@ -170,13 +173,9 @@ std::string valueError(const Portfolio& portfolio, const calc::ValueError& e) {
 
 namespace {
 
-// With prices from the history, a last column gives the date of each fund's price.
 std::string valueCsv(const CommandArguments& args, const calc::CurrentValueReport& report,
                      const std::vector<DatedPrice>* dated) {
-    TableWriter csv = dated ? TableWriter{args.tableForm(),
-                                          {"row", "fund", "shares", "book_cost", "price", "value", "gain",
-                                           "gain_percent", "price_date"}}
-                            : valueCsvHeader(args);
+    TableWriter csv = valueCsvHeader(args, dated != nullptr);
     writeValueRows(csv, report, dated);
     return csv.finish();
 }
@@ -188,8 +187,7 @@ std::string valueCommand(const CommandArguments& args) {
     // Without a prices file, the prices are the history's on or before --date.
     const std::string* pricesFile = args.value("prices");
     if (pricesFile && args.has("date")) throw UsageError("--date picks prices of the history: not with --prices");
-    if (file == StandardInputName && pricesFile && *pricesFile == StandardInputName)
-        throw UsageError("the portfolio and the prices cannot both be standard input");
+    refuseTwoStandardInputs(file, pricesFile);
     const std::optional<CalendarDate> date =
         pricesFile ? std::nullopt : std::optional<CalendarDate>(dateArgument(args, "date"));
     const std::unique_ptr<Portfolio> whole = readPortfolio(args, file);

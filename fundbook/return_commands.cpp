@@ -1,6 +1,6 @@
 // What the portfolio earned: the annual returns of each fund and in all, and the gains
 // realised in a year with its dividends. Both read the portfolio joined to its archives.
-#include <cmath>
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
@@ -101,6 +101,11 @@ const char* priceSourceName(calc::PriceSource source) {
     return "";
 }
 
+void rateField(TableWriter& csv, const calc::AnnualRate& rate) {
+    if (rate.rate) csv.figure(*rate.rate * 100, RatePlaces);
+    else csv.blank();
+}
+
 std::string returnProblems(const calc::FundReturn& row) {
     std::string text = row.moneyWeighted.problem;
     if (!row.timeWeighted.problem.empty()) text += (text.empty() ? "" : "; ") + row.timeWeighted.problem;
@@ -165,8 +170,7 @@ std::string returnsCommand(const CommandArguments& args) {
     const calc::PriceHistory history = file == StandardInputName ? calc::PriceHistory{} : readPriceHistoryOf(file);
     std::vector<std::optional<float>> given(static_cast<std::size_t>(joined.history.fundCount()));
     if (const std::string* pricesFile = args.value("prices")) {
-        if (file == StandardInputName && *pricesFile == StandardInputName)
-            throw UsageError("the portfolio and the prices cannot both be standard input");
+        refuseTwoStandardInputs(file, pricesFile);
         std::vector<int> priced;
         for (int k = 1; k <= live.funds(); ++k)
             if (fund == 0 || joined.history.fundNamed(live.fund(k).name) == fund) priced.push_back(k);
@@ -188,10 +192,8 @@ std::string returnsCommand(const CommandArguments& args) {
             csv.text(kind).text(r.name);
             csv.text(isoDateText(r.from)).text(isoDateText(returns.to)).figure(r.shares, SharePlaces);
             csv.figure(r.value, MoneyPlaces);
-            if (r.moneyWeighted.rate) csv.figure(*r.moneyWeighted.rate * 100, RatePlaces);
-            else csv.blank();
-            if (r.timeWeighted.rate) csv.figure(*r.timeWeighted.rate * 100, RatePlaces);
-            else csv.blank();
+            rateField(csv, r.moneyWeighted);
+            rateField(csv, r.timeWeighted);
             if (r.priceDate) csv.exactFigure(r.price).text(isoDateText(*r.priceDate)).text(priceSourceName(r.source));
             else csv.blank().blank().blank();
             if (!returnProblems(r).empty()) csv.text(returnProblems(r));

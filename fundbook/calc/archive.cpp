@@ -83,7 +83,7 @@ ArchiveOutcome archiveBefore(const Portfolio& live, const Portfolio* existing, c
             r.fundNumber = static_cast<float>(liveHistory.fundNamed(old.fundName(k)));
             archived.push_back(r);
         }
-        for (const HistoryRecord& entry : historyOf(*existing, 1).records)
+        for (const HistoryRecord& entry : old.records)
             if (!recordDate(entry.record.dateText)) {
                 outcome.refusal = ArchiveRefusal::UndatedRecord;
                 outcome.undated = {1, entry.position};

@@ -1,12 +1,12 @@
 #include "fundbook/calc/gains.h"
 
-#include <cmath>
+#include <vector>
+
+#include "fundbook/calc/arithmetic.h"
 
 namespace fundbook::calc {
 
 namespace {
-
-double wideOf(float value) { return static_cast<double>(value); }
 
 // Shares sold beyond those held by less than this are the float rounding of the file's
 // figures, not a sale of more than was held.
@@ -40,7 +40,7 @@ GainsReport gainsOf(const FundHistory& history, int year, int fund) {
         const std::size_t at = static_cast<std::size_t>(k);
         Pool& pool = pools[at];
         const bool inYear = d.date.year == year;
-        const double price = wideOf(r.pricePerShare), shares = wideOf(r.shares), fees = wideOf(r.fees);
+        const double price = wide(r.pricePerShare), shares = wide(r.shares), fees = wide(r.fees);
         if (r.typeCode == "B") {
             pool.shares += shares;
             pool.cost += price * shares + fees;
@@ -50,7 +50,7 @@ GainsReport gainsOf(const FundHistory& history, int year, int fund) {
             pool.shares += shares;
             pool.cost += price * shares;
             if (inYear) {
-                totals[at].cashDividends += wideOf(r.cashDividends);
+                totals[at].cashDividends += wide(r.cashDividends);
                 totals[at].shareDividends += price * shares;
                 active[at] = true;
             }

@@ -6,6 +6,7 @@
 #include <map>
 #include <set>
 
+#include "fundbook/calc/arithmetic.h"
 #include "fundbook/calc/current_value.h"
 
 namespace fundbook::calc {
@@ -17,8 +18,6 @@ constexpr double DaysInYear = 365.0;
 // than this fraction.
 constexpr double SolvedWithin = 1e-9;
 
-double wideOf(float value) { return static_cast<double>(value); }
-
 // The record's fund as an index into per-fund tables, 0 for none of the history's.
 std::size_t fundIndex(const TransactionRecord& r, int funds) {
     const int k = static_cast<int>(r.fundNumber + 0.5f);
@@ -27,10 +26,10 @@ std::size_t fundIndex(const TransactionRecord& r, int funds) {
 
 // The cash flow of a record, as the investor sees it.
 double investorFlow(const TransactionRecord& r) {
-    if (r.typeCode == "B") return -(wideOf(r.pricePerShare) * wideOf(r.shares) + wideOf(r.fees));
-    if (r.typeCode == "S") return wideOf(r.pricePerShare) * -wideOf(r.shares) - wideOf(r.fees);
-    if (r.typeCode == "D") return wideOf(r.cashDividends);
-    if (r.typeCode == "F") return -wideOf(r.fees);
+    if (r.typeCode == "B") return -(wide(r.pricePerShare) * wide(r.shares) + wide(r.fees));
+    if (r.typeCode == "S") return wide(r.pricePerShare) * -wide(r.shares) - wide(r.fees);
+    if (r.typeCode == "D") return wide(r.cashDividends);
+    if (r.typeCode == "F") return -wide(r.fees);
     return 0;
 }
 
@@ -116,7 +115,7 @@ double priceAt(const Considered& c, int fund, long day) {
     const auto& byDay = c.priceByDay[static_cast<std::size_t>(fund - 1)];
     auto at = byDay.upper_bound(day);
     if (at == byDay.begin()) return 0;
-    return wideOf(std::prev(at)->second);
+    return wide(std::prev(at)->second);
 }
 
 // The unit method over the funds in `funds`.
@@ -147,7 +146,7 @@ AnnualRate timeWeighted(const Considered& c, const std::vector<bool>& funds, lon
             const std::size_t k = fundIndex(r, c.history.fundCount());
             if (!funds[k]) continue;
             put -= investorFlow(r);
-            shares[k] += wideOf(r.shares);
+            shares[k] += wide(r.shares);
         }
         const std::string on = " on " + isoDateText(dateOfDays(day));
         if (put != 0) {
@@ -211,7 +210,7 @@ FundReturns returnsOf(const FundHistory& history, const PriceHistory& prices, co
         for (const DatedRecord& r : c.records) {
             if (r.entry->record.fundNumber != static_cast<float>(k)) continue;
             if (!firstDay) firstDay = r.day;
-            row.shares += wideOf(r.entry->record.shares);
+            row.shares += wide(r.entry->record.shares);
             flows.push_back({r.day, investorFlow(r.entry->record)});
         }
         if (!firstDay) continue;
@@ -238,7 +237,7 @@ FundReturns returnsOf(const FundHistory& history, const PriceHistory& prices, co
                 return result;
             }
         }
-        row.value = row.shares * wideOf(row.price);
+        row.value = row.shares * wide(row.price);
         flows.push_back({c.to, row.value});
         std::vector<bool> one(funds + 1, false);
         one[static_cast<std::size_t>(k)] = all[static_cast<std::size_t>(k)] = true;

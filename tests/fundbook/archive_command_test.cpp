@@ -71,12 +71,7 @@ TEST_F(ArchiveCommand, Refusals) {
     run({"archive", "P", "--before", "2022-01-01", "--to", "OLD"});
     writeBytes("OTHER.FLD", readBytes("OLD.FLD"));
     run({"add", "OTHER", "--fund", "Beta", "--type", "F", "--date", "21 03 01", "--fees", "1"});
-    struct Case {
-        std::vector<std::string> args;
-        int status;
-        std::string err;
-    };
-    const std::vector<Case> cases = {
+    const std::vector<history_tests::Refusal> cases = {
         {{"archive", "P", "--to", "OLD"}, 2, "--before D missing"},
         {{"archive", "P", "--before", "2022-01-01"}, 2, "--to OLD.FLD missing"},
         {{"archive", "P", "--before", "1/1/22", "--to", "OLD"}, 2, "--before \"1/1/22\" is not a date"},
@@ -90,10 +85,8 @@ TEST_F(ArchiveCommand, Refusals) {
          "was last archived to (archive to a new file)\n"},
     };
     const std::string live = readBytes("P.FLD"), old = readBytes("OLD.FLD");
-    for (const Case& c : cases) {
-        const CommandRun r = cli(c.args);
-        EXPECT_EQ(r.status, c.status) << r.err;
-        EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
+    for (const history_tests::Refusal& c : cases) {
+        refused(c);
         EXPECT_EQ(readBytes("P.FLD"), live);
         EXPECT_EQ(readBytes("OLD.FLD"), old);
     }

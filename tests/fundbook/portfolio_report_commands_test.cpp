@@ -141,9 +141,7 @@ protected:
     // 2022-06-01, priced 55 on 2022-12-30. Gamma: nothing.
     void SetUp() override {
         CommandFolder::SetUp();
-        for (const char* name : {"Alpha", "Beta", "Gamma"}) run({"add-fund", "P", "--name", name});
-        add("Alpha", "B", "21 01 01", {"--price", "10", "--shares", "100"});
-        add("Beta", "B", "22 01 01", {"--price", "50", "--shares", "20"});
+        threeFunds();
         add("Beta", "S", "22 06 01", {"--price", "60", "--shares", "10"});
         run({"price", "P", "--fund", "Alpha", "--price", "11", "--date", "2021-07-01"});
         run({"price", "P", "--fund", "Beta", "--price", "52", "--date", "2022-01-01"});
@@ -286,13 +284,8 @@ TEST_F(ReportWithHistory, ReturnsAndGainsAsThoseCommandsGiveThemForTheSameDayAnd
 }
 
 TEST_F(ReportWithHistory, RefusalsAndTheSectionsThatCannotBeGiven) {
-    struct Case {
-        std::vector<std::string> args;
-        int status;
-        std::string err;
-    };
     const std::string usage = "; usage: fundbook report FILE.FLD [--prices PRICES.CSV] [--date D] [--csv | --json]\n";
-    const std::vector<Case> cases = {
+    const std::vector<history_tests::Refusal> cases = {
         // Alpha's first price of the history is of 2021-07-01.
         {{"report", "P", "--date", "2021-06-30"}, 1,
          "fundbook: ./P.PRC: no price of fund 1 \"Alpha\" on or before 2021-06-30\n"},
@@ -303,9 +296,8 @@ TEST_F(ReportWithHistory, RefusalsAndTheSectionsThatCannotBeGiven) {
         {{"report", "-"}, 1,
          "fundbook: a portfolio read from standard input has no price history beside it: give --prices\n"},
     };
-    for (const Case& c : cases) {
-        const CommandRun r = cli(c.args);
-        EXPECT_EQ(r.status, c.status) << c.args.back();
+    for (const history_tests::Refusal& c : cases) {
+        const CommandRun r = refused(c);
         EXPECT_EQ(r.err, c.err);
         EXPECT_EQ(r.out, "");
     }

@@ -22,9 +22,7 @@ class PriceHistoryCommands : public history_tests::CommandFolder {
 protected:
     void SetUp() override {
         CommandFolder::SetUp();
-        for (const char* name : {"Alpha", "Beta", "Gamma"}) run({"add-fund", "P", "--name", name});
-        add("Alpha", "B", "21 01 01", {"--price", "10", "--shares", "100"});
-        add("Beta", "B", "22 01 01", {"--price", "50", "--shares", "20"});
+        threeFunds();
     }
 };
 
@@ -82,12 +80,7 @@ TEST_F(PriceHistoryCommands, ValueTakesTheHistorysPricesAndSaysTheirDates) {
               "fund,Beta,20.0000,1000.00,55.00,1100.00,100.00,10.0,2022-12-30\r\n"
               "total,,20.0000,1000.00,,1100.00,100.00,10.0,\r\n");
 
-    struct Refusal {
-        std::vector<std::string> args;
-        int status;
-        std::string err;
-    };
-    const std::vector<Refusal> refusals = {
+    const std::vector<history_tests::Refusal> refusals = {
         {{"value", "P", "--date", "2022-12-30"}, 1,
          "fundbook: ./P.PRC: no price of fund 1 \"Alpha\" on or before 2022-12-30\n"},
         {{"value", "P", "--date", "2022-13-01"}, 2, "--date \"2022-13-01\" is not a date"},
@@ -101,12 +94,7 @@ TEST_F(PriceHistoryCommands, ValueTakesTheHistorysPricesAndSaysTheirDates) {
         {{"price", "-", "--fund", "Alpha", "--price", "1"}, 1, "no price history beside it"},
     };
     const std::string before = readBytes("P.PRC");
-    for (const Refusal& r : refusals) {
-        const CommandRun got = cli(r.args, readBytes("P.FLD"));
-        EXPECT_EQ(got.status, r.status) << r.args[0] << " " << r.args.back() << ": " << got.err;
-        EXPECT_NE(got.err.find(r.err), std::string::npos) << got.err;
-        EXPECT_EQ(got.out, "");
-    }
+    for (const history_tests::Refusal& r : refusals) EXPECT_EQ(refused(r, readBytes("P.FLD")).out, "");
     EXPECT_EQ(readBytes("P.PRC"), before);
     // A broken history names its line.
     writeBytes("P.PRC", before + "2022-12-31,Alpha,x\r\n");

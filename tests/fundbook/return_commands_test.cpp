@@ -18,9 +18,7 @@ protected:
     // Alpha: 100 at 10 on 2021-01-01, 100 at 12 on 2022-01-01, priced 9 at the end.
     // Beta: 20 at 50 on 2022-01-01, priced 55 on 2022-12-30. Gamma: a cash dividend only.
     static void returnsPlan() {
-        for (const char* name : {"Alpha", "Beta", "Gamma"}) run({"add-fund", "P", "--name", name});
-        add("Alpha", "B", "21 01 01", {"--price", "10", "--shares", "100"});
-        add("Beta", "B", "22 01 01", {"--price", "50", "--shares", "20"});
+        threeFunds();
         add("Alpha", "B", "22 01 01", {"--price", "12", "--shares", "100"});
         add("Gamma", "D", "22 03 01", {"--dividends", "5"});
         run({"price", "P", "--fund", "Alpha", "--price", "11", "--date", "2021-07-01"});
@@ -77,12 +75,7 @@ TEST_F(ReturnCommands, ReturnsOfEachFundAndInAllThroughTextCsvAndJson) {
 
 TEST_F(ReturnCommands, ReturnsRefusals) {
     returnsPlan();
-    struct Case {
-        std::vector<std::string> args;
-        int status;
-        std::string err;
-    };
-    const std::vector<Case> cases = {
+    const std::vector<history_tests::Refusal> cases = {
         {{"returns", "P", "--date", "2022-02-30"}, 2, "--date \"2022-02-30\" is not a date"},
         {{"returns", "P", "--fund", "Delta"}, 1, "fundbook: P: no fund numbered or named \"Delta\"\n"},
         {{"returns", "P", "--archive", "P"}, 1, "its opening records do not stand for the records of P"},
@@ -90,12 +83,7 @@ TEST_F(ReturnCommands, ReturnsRefusals) {
         {{"returns", "NONE"}, 1, "fundbook: NONE: no such file\n"},
         {{"returns", "P", "--prices", "NONE.CSV"}, 1, "NONE.CSV: no such file"},
     };
-    for (const Case& c : cases) {
-        const CommandRun r = cli(c.args);
-        EXPECT_EQ(r.status, c.status) << c.args.back() << ": " << r.err;
-        EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
-        EXPECT_EQ(r.out, "");
-    }
+    for (const history_tests::Refusal& c : cases) EXPECT_EQ(refused(c).out, "");
     EXPECT_EQ(run({"returns", "P", "--date", "2020-01-01"}).out, "No records on or before 2020-01-01.\n");
     add("Alpha", "B", "22 02 28", "22 02 30", {"--price", "1", "--shares", "1"});
     EXPECT_EQ(cli({"returns", "P"}).err,
@@ -136,22 +124,13 @@ TEST_F(ReturnCommands, GainsOfAYearThroughTextCsvAndJson) {
     EXPECT_EQ(run({"gains", "P", "--year", "2021", "--fund", "Beta", "--csv"}).out,
               "row,date,fund,shares,proceeds,cost,gain,cash_dividends,share_dividends\r\ntotal,,,,0.00,0.00,0.00,0.00,0.00\r\n");
 
-    struct Case {
-        std::vector<std::string> args;
-        int status;
-        std::string err;
-    };
-    const std::vector<Case> cases = {
+    const std::vector<history_tests::Refusal> cases = {
         {{"gains", "P"}, 2, "--year YYYY missing"},
         {{"gains", "P", "--year", "21"}, 2, "--year \"21\" is not a year a record can hold (1969 to 2068)"},
         {{"gains", "P", "--year", "2069"}, 2, "not a year"},
         {{"gains", "P", "--year", "2021", "--fund", "Nope"}, 1, "no fund numbered or named \"Nope\""},
     };
-    for (const Case& c : cases) {
-        const CommandRun r = cli(c.args);
-        EXPECT_EQ(r.status, c.status) << r.err;
-        EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
-    }
+    for (const history_tests::Refusal& c : cases) refused(c);
     add("Beta", "S", "21 03 01", {"--price", "20", "--shares", "11"});
     EXPECT_EQ(cli({"gains", "P", "--year", "2022"}).err,
               "fundbook: P: record 9 (21 03 01, fund 2 \"Beta\") sells more shares than the fund held\n");
