@@ -43,6 +43,7 @@ FrameEncoder::FrameEncoder(Characters characters, TerminalCapabilities capabilit
     : characters_(characters),
       capabilities_(std::move(capabilities)),
       repeats_(capabilities_.repeat && characters_ == Characters::SevenBit),
+      erasesCharacters_(capabilities_.backgroundColourErase && capabilities_.eraseCharacters),
       monochrome_(!capabilities_.colours) {}
 
 namespace {
@@ -371,7 +372,7 @@ void FrameEncoder::encodeChanges(const Row& wanted, Row& shown, int row, Pen& pe
             if (!(wanted[at(end)] == shown[at(end)])) last = end;
         }
         // Without erase commands the blanks are written.
-        if (eraseToRowEnd_ || (capabilities_.backgroundColourErase && capabilities_.eraseCharacters))
+        if (eraseToRowEnd_ || erasesCharacters_)
             moveTo(row, c, pen, out);
         else
             moveToWrite(row, c, pen, out);
@@ -394,7 +395,7 @@ void FrameEncoder::encodeChanges(const Row& wanted, Row& shown, int row, Pen& pe
             if (written.column == 0) written.row = 0;
             writeCost += moveLength(written, row, after);
         }
-        if (capabilities_.backgroundColourErase && capabilities_.eraseCharacters && eraseCost < writeCost) {
+        if (erasesCharacters_ && eraseCost < writeCost) {
             out += erase;
         } else {
             for (int k = c; k <= last;) {
@@ -496,8 +497,8 @@ std::vector<FrameEncoder::Scroll> FrameEncoder::findScrolls(const Screen& wanted
             ++changedRows;
         }
     }
-    std::vector<std::pair<int, Scroll>> found;  // cells brought into place, and the scroll
     if (changedRows < FewestRowsChanged) return {};
+    std::vector<std::pair<int, Scroll>> found;  // cells brought into place, and the scroll
     for (int by = -(ScreenRows - 2); by <= ScreenRows - 2; ++by) {
         if (by == 0) continue;
         // Runs of rows r that have no less in common with row r + by than with their own,

@@ -112,6 +112,8 @@ private:
     // in UTF-8, where terminals and multiplexers disagree on what a repeat of a longer
     // character does.
     bool repeats_ = false;
+    // ECH leaves blanks in the cells' colours (bce and ech).
+    bool erasesCharacters_ = false;
     // Without colours a cell's fg holds its attributes (Bold, Reverse) and its bg is 0.
     bool monochrome_ = false;
     Screen styled_;

@@ -143,14 +143,16 @@ std::string modeString(const std::string& entry, std::string_view ours) {
     if (entry.find(ours) != std::string::npos) return std::string(ours);
     return entry;
 }
-}  // namespace
 
-TerminalLookUp lookUpTerminal(const char* term) {
+// As lookUpTerminal; `found` tells whether the database has the entry at all.
+TerminalLookUp lookUpEntry(const char* term, bool& found) {
+    found = false;
     if (term == nullptr || *term == '\0')
         return {std::nullopt, "TERM is not set; set it to the type of this terminal (for example xterm)"};
     int error = 0;
     const std::string cannotPlace = std::string("the terminal type \"") + term + "\" cannot place the cursor";
-    if (::setupterm(term, -1, &error) != OK) {
+    found = ::setupterm(term, -1, &error) == OK;
+    if (!found) {
         // The entry of a hard-copy terminal is read and kept, though refused.
         if (TERMINAL* read = ::set_curterm(nullptr)) ::del_curterm(read);
         // A hard-copy terminal (1) is refused; not found (0) or no database (-1): the entry
@@ -208,6 +210,12 @@ TerminalLookUp lookUpTerminal(const char* term) {
     ::del_curterm(::set_curterm(nullptr));
     return result;
 }
+}  // namespace
+
+TerminalLookUp lookUpTerminal(const char* term) {
+    bool found = false;
+    return lookUpEntry(term, found);
+}
 
 TerminalEnvironment TerminalEnvironment::fromEnvironment() {
     auto set = [](const char* name) { return std::getenv(name) != nullptr; };
@@ -219,15 +227,16 @@ TerminalLookUp lookUpTerminal(const TerminalEnvironment& environment) {
     TerminalLookUp result = lookUpTerminal(environment.term);
     if (!result.capabilities) return result;
     if (environment.inTmux || environment.inScreen) {
-        // tmux's own entry, or GNU screen's, which tmux also reads.
+        // tmux's own entry, or GNU screen's, which tmux also reads: the first the system has.
         static constexpr std::array<const char*, 3> TmuxEntries = {"tmux-256color", "tmux", "screen"};
         static constexpr std::array<const char*, 1> ScreenEntries = {"screen"};
         const std::span<const char* const> names =
             environment.inTmux ? std::span<const char* const>(TmuxEntries) : std::span<const char* const>(ScreenEntries);
         std::optional<TerminalCapabilities> own;
         for (const char* name : names) {
-            own = lookUpTerminal(name).capabilities;
-            if (own) break;
+            bool found = false;
+            own = lookUpEntry(name, found).capabilities;
+            if (found) break;
         }
         result.capabilities =
             TerminalCapabilities::within(*result.capabilities, own ? *own : TerminalCapabilities::unknownTerminal());

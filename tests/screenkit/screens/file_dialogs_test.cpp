@@ -539,28 +539,19 @@ TEST_F(FileDialogs, AFailedSaveLeavesNoTemporaryFileWhileItsMessageWaits) {
 TEST_F(FileDialogs, ASaveThatMayNotReplaceTheFileSaysWhy) {
     struct Case {
         const char* what;
-        std::function<int()> prepare;  // returns a descriptor to close afterwards, or -1
+        std::function<void()> prepare;
         std::string reason;
     };
     const Case cases[] = {
-        {"a read-only file",
-         [] {
-             ::chmod("SMITH.FLD", 0444);
-             return -1;
-         },
-         "  The file is read-only: it was not replaced."},
-        // A lock on the folder held by another no longer stops a save
-        // (FileDialogs.NoLockHeldByAnotherStopsASave).
+        {"a read-only file", [] { ::chmod("SMITH.FLD", 0444); }, "  The file is read-only: it was not replaced."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         writeBytes("SMITH.FLD", ExampleFile);
         load("smith\r");
         state->portfolio.fund(1).name = "Mine";
-        const int held = c.prepare();
-        t.backend.pausedMs = 0;
+        c.prepare();
         EXPECT_THROW(resave("y\r"), ReturnToMainMenu);
-        if (held >= 0) ::close(held);
         const int row = rowHolding(c.reason);
         EXPECT_NE(row, 0) << t.dump();
         EXPECT_EQ(trimRight(t.row(row)), c.reason) << t.dump();

@@ -19,6 +19,7 @@
 #include "screenkit/terminal/crash_rescue.h"
 #include "screenkit/terminal/frame_encoder.h"
 #include "screenkit/terminal/terminal_backend.h"
+#include "support/pseudo_terminal.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -34,12 +35,10 @@ int descend(long depth) {
 }
 
 TEST_F(StackOverflow, GivesTheTerminalBackAndWritesTheRescueCopy) {
-    const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
-    ASSERT_GE(master, 0);
-    ASSERT_EQ(::grantpt(master), 0);
-    ASSERT_EQ(::unlockpt(master), 0);
-    const int slave = ::open(::ptsname(master), O_RDWR | O_NOCTTY);
-    ASSERT_GE(slave, 0);
+    const testing_support::PseudoTerminal terminal;
+    ASSERT_GE(terminal.slave, 0);
+    const int master = terminal.master;
+    const int slave = terminal.slave;
     termios before {};
     ASSERT_EQ(::tcgetattr(slave, &before), 0);
 
@@ -78,8 +77,6 @@ TEST_F(StackOverflow, GivesTheTerminalBackAndWritesTheRescueCopy) {
     ASSERT_EQ(::tcgetattr(slave, &after), 0);
     EXPECT_EQ(after.c_lflag, before.c_lflag) << "the terminal's modes given back";
     EXPECT_EQ(readBytes("RESCUE.FLD"), "never saved");
-    ::close(slave);
-    ::close(master);
 }
 
 }  // namespace

@@ -1,7 +1,11 @@
 // The terminal's capabilities as the system's terminfo entries give them.
 #include <gtest/gtest.h>
 
+#include <sched.h>
 #include <stdlib.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -169,6 +173,44 @@ TEST(TerminalCapabilities, InsideTmuxOrGnuScreenOnlyTheMultiplexersOwnEntryCount
     }
     EXPECT_FALSE(lookUpTerminal(TerminalEnvironment{"vt52", true, false, false}).capabilities)
         << "what TERM cannot follow is refused inside a multiplexer too";
+}
+
+// On a system without tmux's own entries, tmux gets GNU screen's, which it also reads.
+// The entries are hidden in a mount namespace of a child's own, where the system allows one.
+TEST(TerminalCapabilities, InsideTmuxWithoutItsOwnEntriesGnuScreensCounts) {
+    const screenkit::TerminalLookUp screen = lookUpTerminal("screen");
+    ASSERT_TRUE(screen.capabilities) << screen.refusal;
+    const std::string unknownLines = screenkit::TerminalCapabilities::unknownTerminal().lineDrawingOn;
+    ASSERT_NE(screen.capabilities->lineDrawingOn, unknownLines) << "screen's own line drawing tells the two apart";
+    const std::filesystem::path empty =
+        std::filesystem::temp_directory_path() / ("nestegg-no-entries-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(empty);
+    enum Outcome { Screens = 0, Other = 1, NotHidden = 2 };
+    const pid_t child = ::fork();
+    if (child == 0) {
+        bool hidden = ::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+        for (const char* folder : {"/etc/terminfo/t", "/lib/terminfo/t", "/usr/share/terminfo/t", "/usr/lib/terminfo/t"})
+            if (hidden && std::filesystem::is_directory(folder))
+                hidden = ::mount(empty.c_str(), folder, nullptr, MS_BIND, nullptr) == 0;
+        ::unsetenv("TERMINFO");
+        ::unsetenv("TERMINFO_DIRS");
+        ::unsetenv("HOME");
+        for (const char* name : {"tmux-256color", "tmux"})
+            if (!hidden || lookUpTerminal(name).capabilities->lineDrawingOn != unknownLines) ::_exit(NotHidden);
+        const screenkit::TerminalLookUp inTmux =
+            lookUpTerminal(screenkit::TerminalEnvironment{"xterm-256color", true, false, false});
+        const bool screens = inTmux.capabilities &&
+                             inTmux.capabilities->lineDrawingOn == screen.capabilities->lineDrawingOn &&
+                             inTmux.capabilities->prepareLineDrawing == screen.capabilities->prepareLineDrawing;
+        ::_exit(screens ? Screens : Other);
+    }
+    ASSERT_GT(child, 0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    std::filesystem::remove(empty);
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    if (WEXITSTATUS(status) == NotHidden) GTEST_SKIP() << "the tmux entries cannot be hidden here";
+    EXPECT_EQ(WEXITSTATUS(status), Screens) << "screen's line drawing, not the unknown terminal's";
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "screenkit/terminal/terminal_backend.h"
+#include "support/pseudo_terminal.h"
 
 namespace {
 
@@ -21,25 +22,8 @@ using screenkit::Cell;
 using screenkit::Screen;
 using screenkit::TerminalBackend;
 
-struct Pty {
-    int master = -1;
-    int slave = -1;
-    Pty(unsigned short columns = 80, unsigned short rows = 25) {
-        master = ::posix_openpt(O_RDWR | O_NOCTTY);
-        if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0) return;
-        slave = ::open(::ptsname(master), O_RDWR | O_NOCTTY);
-        resize(columns, rows);
-    }
-    ~Pty() {
-        if (slave >= 0) ::close(slave);
-        if (master >= 0) ::close(master);
-    }
-    void resize(unsigned short columns, unsigned short rows) const {
-        winsize size{};
-        size.ws_col = columns;
-        size.ws_row = rows;
-        ::ioctl(master, TIOCSWINSZ, &size);
-    }
+struct Pty : testing_support::PseudoTerminal {
+    Pty(unsigned short columns = 80, unsigned short rows = 25) { resize(columns, rows); }
     // Everything the program wrote, up to a pause of quietMs.
     std::string output(int quietMs = 50) const {
         std::string bytes;

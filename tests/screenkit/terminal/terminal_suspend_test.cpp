@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "screenkit/terminal/terminal_backend.h"
+#include "support/pseudo_terminal.h"
 
 namespace {
 
@@ -23,12 +24,10 @@ bool nonBlocking(int fd) { return (::fcntl(fd, F_GETFL) & O_NONBLOCK) != 0; }
 enum ProgramSaw { Fine = 0, NoFallback = 10, BlockingAfterResume = 11, Ended = 12 };
 
 TEST(TerminalSuspend, TheShellHasItsOwnFileFlagsWhileTheProgramIsStopped) {
-    const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
-    ASSERT_GE(master, 0);
-    ASSERT_EQ(::grantpt(master), 0);
-    ASSERT_EQ(::unlockpt(master), 0);
-    const int slave = ::open(::ptsname(master), O_RDWR | O_NOCTTY);
-    ASSERT_GE(slave, 0);
+    const testing_support::PseudoTerminal terminal;
+    ASSERT_GE(terminal.slave, 0);
+    const int master = terminal.master;
+    const int slave = terminal.slave;
     // Nobody may open the terminal again by its name: the program takes the fallback.
     ASSERT_EQ(::chmod(::ptsname(master), 0), 0);
 
@@ -66,8 +65,6 @@ TEST(TerminalSuspend, TheShellHasItsOwnFileFlagsWhileTheProgramIsStopped) {
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), Fine);
     EXPECT_FALSE(nonBlocking(slave)) << "given back at the end";
-    ::close(slave);
-    ::close(master);
 }
 
 }  // namespace

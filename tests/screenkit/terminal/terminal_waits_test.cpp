@@ -21,6 +21,7 @@
 #include <thread>
 
 #include "screenkit/terminal/terminal_backend.h"
+#include "support/pseudo_terminal.h"
 
 namespace {
 
@@ -32,21 +33,8 @@ using screenkit::TerminalBackend;
 using screenkit::TerminateRequested;
 
 // A pseudo-terminal of 80 x 25; the test plays the terminal on the master side.
-struct Terminal {
-    int master = ::posix_openpt(O_RDWR | O_NOCTTY);
-    int slave = -1;
-    Terminal() {
-        if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0) return;
-        slave = ::open(::ptsname(master), O_RDWR | O_NOCTTY);
-        winsize size{};
-        size.ws_col = 80;
-        size.ws_row = 25;
-        ::ioctl(master, TIOCSWINSZ, &size);
-    }
-    ~Terminal() {
-        ::close(slave);
-        ::close(master);
-    }
+struct Terminal : testing_support::PseudoTerminal {
+    Terminal() { resize(80, 25); }
     std::string read(int quietMs = 50) const {
         std::string bytes;
         pollfd in{master, POLLIN, 0};
